@@ -77,10 +77,24 @@ void ResetReaders(Molvar& m) {
   m.XmlReader.Reset();
 }
 
+// The markup readers find the tags of the lines ahead on a second thread; the test box, which
+// echoes lines as the points are stored, needs them one at a time.
+bool ReadsAhead(const Molvar& m, int16_t type) {
+  return (type == kTypeGpx || type == kTypeXml) && m.TestMode != 1 && m.ProgramMode != kModeConvertWaypoints;
+}
+
 void ReadLines(Molvar& m, LineReader& in, int16_t type) {
   TrackStore& track = m.Track;
   track.PointCount = 0;
   ResetReaders(m);
+  if (ReadsAhead(m, type)) {
+    if (type == kTypeGpx) {
+      ReadGpxTrackLines(m, in);
+    } else {
+      ReadXmlTrackLines(m, in);
+    }
+    return;
+  }
   std::string_view line;
   std::string sentence;
   while (in.Next(line)) {

@@ -3,12 +3,19 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/Molvar.h"
+#include "core/BatchPipe.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
 #include "core/SpeedDistance.h"
 #include "core/Text.h"
+#include "input/LineReader.h"
 #include "input/ReaderCommon.h"
 
 namespace molvar {
@@ -144,13 +151,21 @@ int32_t WholeNumberOr0(std::string_view text) {
   return TryParseNumber(text, v) ? RoundToInt32Or(v, 0) : 0;
 }
 
-void StoreTrackPoint(Molvar& m, MarkupReaderState& s) {
+// The texts of one track point, as its end tag found them.
+struct PointTexts {
+  bool newSegment = false;
+  std::string_view lat, lon, ele, time;
+};
+
+PointTexts TextsOf(const MarkupReaderState& s) { return {s.NewSegment, s.lat, s.lon, s.ele, s.time}; }
+
+void StoreTrackPoint(Molvar& m, const PointTexts& s) {
   TrackPoint& p = AppendTrackPoint(m);
-  p.Flag = s.NewSegment ? 1 : 0;
+  p.Flag = s.newSegment ? 1 : 0;
   p.Latitude = Val(s.lat);
   p.Longitude = Val(s.lon);
   if (!s.time.empty()) p.DateTime = IsoTimeToTimestamp(s.time, m.GmtMinutes);
-  p.Altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : std::string_view(s.ele));
+  p.Altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
   CalcSpeedDistance(m, m.Track.PointCount);
   if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
 }
@@ -169,38 +184,192 @@ void StoreWaypoint(Molvar& m, MarkupReaderState& s) {
   WriteWaypointPlacemark(m, text, w.WptLongitude, w.WptLatitude, w.WptAltitude);
 }
 
+// What one line does to the element being read: its segment, start and end marks and the values
+// of a point's tags. True when the line ends an element (started or not); the caller then stores
+// it and resets the state.
+bool TakeMarkupLine(MarkupReaderState& s, const MarkupVocabulary& tags, const TagIndex& marks,
+                    std::string_view line) {
+  const TagPlaces place = FindTags(line, marks);
+  const auto has = [&place](MarkupTag t) { return place[t] != std::string_view::npos; };
+  if (has(kSegmentTag)) s.NewSegment = true;
+  if (has(kStartTag)) s.InPoint = true;
+  if (s.InPoint) {
+    TagValue(line, place[kLatTag], tags.lat, s.lat);
+    TagValue(line, place[kLonTag], tags.lon, s.lon);
+    TagValue(line, place[kEleTag], tags.ele, s.ele);
+    TagValue(line, place[kNameTag], tags.name, s.name);
+    TagValue(line, place[kCmtTag], tags.cmt, s.cmt);
+    TagValue(line, place[kDescTag], tags.desc, s.desc);
+    TagValue(line, place[kTimeTag], tags.time, s.time);
+  }
+  if (has(kEndTag)) s.EndPoint = true;
+  return s.EndPoint;
+}
+
 void ReadMarkupLine(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tags,
                     const std::array<TagIndex, 2>& marks, std::string_view line) {
   if (line.empty()) return;
   try {
     const bool waypoints = m.ProgramMode == kModeConvertWaypoints;
-    const TagPlaces place = FindTags(line, marks[waypoints ? 1 : 0]);
-    const auto has = [&place](MarkupTag t) { return place[t] != std::string_view::npos; };
-    if (has(kSegmentTag)) s.NewSegment = true;
-    if (has(kStartTag)) s.InPoint = true;
-    if (s.InPoint) {
-      TagValue(line, place[kLatTag], tags.lat, s.lat);
-      TagValue(line, place[kLonTag], tags.lon, s.lon);
-      TagValue(line, place[kEleTag], tags.ele, s.ele);
-      TagValue(line, place[kNameTag], tags.name, s.name);
-      TagValue(line, place[kCmtTag], tags.cmt, s.cmt);
-      TagValue(line, place[kDescTag], tags.desc, s.desc);
-      TagValue(line, place[kTimeTag], tags.time, s.time);
-    }
-    if (has(kEndTag)) s.EndPoint = true;
-    if (!s.EndPoint) return;
+    if (!TakeMarkupLine(s, tags, marks[waypoints ? 1 : 0], line)) return;
     // An end tag without its start tag ends nothing.
     if (s.InPoint) {
       if (waypoints) {
         StoreWaypoint(m, s);
       } else {
-        StoreTrackPoint(m, s);
+        StoreTrackPoint(m, TextsOf(s));
       }
     }
     s.Reset();
   } catch (const std::exception& e) {
     s.Reset();
     ShowSnag(m, tags.procedure, e);
+  }
+}
+
+// The points of some consecutive lines of a track file, their texts kept in one buffer, and the
+// errors raised on the way in their places among them.
+class PointBatch {
+ public:
+  static constexpr std::size_t kPoints = 4096;
+  static constexpr std::size_t kTextBytes = 1 << 20;
+
+  bool Full() const { return items_.size() >= kPoints || text_.size() >= kTextBytes; }
+  void AddPoint(const MarkupReaderState& s) {
+    Item item;
+    item.newSegment = s.NewSegment;
+    item.start = text_.size();
+    for (const std::string* value : {&s.lat, &s.lon, &s.ele, &s.time}) text_.append(*value);
+    item.lat = s.lat.size();
+    item.lon = s.lon.size();
+    item.ele = s.ele.size();
+    item.time = s.time.size();
+    items_.push_back(item);
+  }
+  void AddSnag(std::exception_ptr e) {
+    Item item;
+    item.snag = snags_.size();
+    snags_.push_back(std::move(e));
+    items_.push_back(item);
+  }
+  // Ends the batch and the reading: the error that stopped it, if any, is raised after its points.
+  void End(std::exception_ptr e) {
+    last_ = true;
+    failure_ = std::move(e);
+  }
+
+  // Calls `point(PointTexts)` and `snag(exception_ptr)` in the order they were added; true when
+  // the batch was the last.
+  template <typename Point, typename Snag>
+  bool Replay(Point point, Snag snag) const {
+    const std::string_view text(text_);
+    for (const Item& item : items_) {
+      if (item.snag != kNoSnag) {
+        snag(snags_[item.snag]);
+        continue;
+      }
+      PointTexts t;
+      t.newSegment = item.newSegment;
+      std::size_t at = item.start;
+      for (auto [value, size] : {std::pair{&t.lat, item.lat}, {&t.lon, item.lon}, {&t.ele, item.ele},
+                                 {&t.time, item.time}}) {
+        *value = text.substr(at, size);
+        at += size;
+      }
+      point(t);
+    }
+    if (failure_) std::rethrow_exception(failure_);
+    return last_;
+  }
+  void Clear() {
+    items_.clear();
+    text_.clear();
+    snags_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kNoSnag = ~std::size_t{0};
+  struct Item {
+    std::size_t start = 0;  // of the point's texts in text_: lat, lon, ele and time in a row
+    std::size_t lat = 0, lon = 0, ele = 0, time = 0;
+    std::size_t snag = kNoSnag;
+    bool newSegment = false;
+  };
+  std::vector<Item> items_;
+  std::string text_;
+  std::vector<std::exception_ptr> snags_;
+  std::exception_ptr failure_;
+  bool last_ = false;
+};
+
+// Finds the points of the remaining lines of `in`, filling batches for the consumer. Runs on its
+// own thread and touches nothing of the program state but the reader's own.
+void FindTrackPoints(LineReader& in, MarkupReaderState& s, const MarkupVocabulary& tags, const TagIndex& marks,
+                     BatchPipe<PointBatch>& pipe) {
+  PointBatch* batch = pipe.TakeEmpty();
+  if (batch == nullptr) return;
+  try {
+    std::string_view line;
+    while (in.Next(line)) {
+      if (line.empty()) continue;
+      try {
+        if (!TakeMarkupLine(s, tags, marks, line)) continue;
+        if (s.InPoint) batch->AddPoint(s);
+        s.Reset();
+      } catch (const std::exception&) {
+        s.Reset();
+        batch->AddSnag(std::current_exception());
+      }
+      if (!batch->Full()) continue;
+      pipe.PutFull(batch);
+      batch = pipe.TakeEmpty();
+      if (batch == nullptr) return;
+    }
+    batch->End(nullptr);
+  } catch (...) {
+    batch->End(std::current_exception());
+  }
+  pipe.PutFull(batch);
+}
+
+// The track lines of a whole file, as ReadMarkupLine reads them one by one in track mode: while
+// this thread stores each point (numbers, times, speed and distance), a second one reads the
+// lines ahead of it and finds their tags.
+void ReadMarkupTrackLines(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tags,
+                          const std::array<TagIndex, 2>& marks, LineReader& in) {
+  BatchPipe<PointBatch> pipe(4);
+  std::thread finder(FindTrackPoints, std::ref(in), std::ref(s), std::cref(tags), std::cref(marks[0]),
+                     std::ref(pipe));
+  // However this thread leaves, the finder is stopped and joined first.
+  struct Join {
+    BatchPipe<PointBatch>& pipe;
+    std::thread& finder;
+    ~Join() {
+      pipe.Stop();
+      finder.join();
+    }
+  } join{pipe, finder};
+  const auto store = [&m, &tags](const PointTexts& t) {
+    try {
+      StoreTrackPoint(m, t);
+    } catch (const std::exception& e) {
+      ShowSnag(m, tags.procedure, e);
+    }
+  };
+  const auto snag = [&m, &tags](const std::exception_ptr& e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& caught) {
+      ShowSnag(m, tags.procedure, caught);
+    }
+  };
+  for (;;) {
+    PointBatch* batch = pipe.TakeFull();
+    if (batch == nullptr) return;
+    const bool last = batch->Replay(store, snag);
+    batch->Clear();
+    pipe.PutEmpty(batch);
+    if (last) return;
   }
 }
 
@@ -282,6 +451,10 @@ void SplitKmlTuples(std::string_view line, Take take) {
 void ReadGpxLine(Molvar& m, std::string_view line) { ReadMarkupLine(m, m.GpxReader, kGpx, kGpxMarks, line); }
 
 void ReadXmlLine(Molvar& m, std::string_view line) { ReadMarkupLine(m, m.XmlReader, kXml, kXmlMarks, line); }
+
+void ReadGpxTrackLines(Molvar& m, LineReader& in) { ReadMarkupTrackLines(m, m.GpxReader, kGpx, kGpxMarks, in); }
+
+void ReadXmlTrackLines(Molvar& m, LineReader& in) { ReadMarkupTrackLines(m, m.XmlReader, kXml, kXmlMarks, in); }
 
 void ReadKmlCoordinateLine(Molvar& m, std::string_view line) {
   if (line.empty() || Contains(line, "<")) return;

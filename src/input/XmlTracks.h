@@ -9,11 +9,18 @@
 namespace molvar {
 
 struct Molvar;
+class LineReader;
 
 // Track mode (ProgramMode "Convert track files") stores a TrackPoint when a point element ends;
 // waypoint mode (ProgramMode "Convert waypoint files") stores a waypoint and writes its placemark.
 void ReadGpxLine(Molvar& m, std::string_view line);
 void ReadXmlLine(Molvar& m, std::string_view line);
+
+// The remaining lines of a GPX or XML track file in track mode, with the same points, messages
+// and errors, in the same order, as ReadGpxLine or ReadXmlLine called on each line; the tags
+// are found on a second thread while this one stores the points.
+void ReadGpxTrackLines(Molvar& m, LineReader& in);
+void ReadXmlTrackLines(Molvar& m, LineReader& in);
 
 // One upper-cased line after the "<LINESTRING>" line: "lon,lat,alt" tuples, one or more, separated
 // by white space or by the comma after an altitude.

@@ -201,5 +201,35 @@ TEST(ConvertFault, InputCutWhileItIsRead) {
   }
 }
 
+// A read that fails part-way (a bad sector) ends the conversion with the reason: what was read
+// before it is no track to write, and the previous output stays. GPX is read ahead on a second
+// thread, PLT line by line.
+TEST(ConvertFault, InputThatFailsWhileItIsRead) {
+  FaultyConverter c;
+  std::string gpx = "<gpx><trk><trkseg>\r\n";
+  std::string plt =
+      "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+      "0,2,255,Track,0,0,2,8421376\r\n30000\r\n";
+  for (int i = 0; i < 30000; ++i) {
+    char line[128];
+    std::snprintf(line, sizeof line, "<trkpt lat=\"45.%06d\" lon=\"-75.0\"><time>2007-03-14T12:00:00Z</time></trkpt>\r\n", i);
+    gpx += line;
+    std::snprintf(line, sizeof line, "45.%06d,-75.000000,0,328,39155.5,14-Mar-07,12:00:00\r\n", i);
+    plt += line;
+  }
+  ASSERT_GT(plt.size(), std::size_t{1} << 20) << "the failure comes after the first read";
+  for (const auto& [name, content] : {std::pair{"long.gpx", gpx}, {"long.plt", plt}}) {
+    SCOPED_TRACE(name);
+    const std::string in = c.folder.File(name);
+    WriteFile(in, content);
+    WriteFile(c.Target("t.kml"), kPrevious);
+    const Outcome r = c("MOLVAR_FAULT_READ_FAIL_PATH=" + Quote(in), Quote(in) + " " + Quote(c.Target("t.kml")));
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(Contains(r.err, "ReadTrackFile snag Path/File access error (" + in + ": Input/output error)")) << r.err;
+    EXPECT_EQ(ReadFile(c.Target("t.kml")), kPrevious);
+    EXPECT_EQ(NamesIn(c.out), std::vector<std::string>{"t.kml"});
+  }
+}
+
 }  // namespace
 }  // namespace molvar

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/Text.h"
+#include "input/LineReader.h"
 #include "input/TrackReader.h"
 #include "support/TestProgram.h"
 
@@ -123,6 +124,93 @@ TEST(ReadTrackFile, SpeedBandsFollowEachPointWhenVaryingBySpeed) {
   ASSERT_EQ(r->Track.PointCount, 2);
   EXPECT_NE(r.P(1).ColorBand, r.P(2).ColorBand);
   EXPECT_GT(r.P(2).ColorBand, 0);
+}
+
+// A markup file with all a reader meets, over several thousand points (more than one hand-over
+// between the two threads): segments, tags split over lines, a point without its end, an end
+// without its start, odd times, blank and garbage lines, a line longer than the line limit and
+// CR-only line ends.
+std::string MixedMarkupFile(bool xml) {
+  const std::string seg = xml ? "<track>" : "<trkseg>";
+  const std::string start = xml ? "<trackpoint>" : "<trkpt";
+  const std::string end = xml ? "</trackpoint>" : "</trkpt>";
+  std::string f = xml ? "<?xml version=\"1.0\"?>\r\n" : "<?xml version=\"1.0\"?>\r\n<gpx>\r\n<trk>\r\n";
+  for (int i = 0; i < 9000; ++i) {
+    if (i % 997 == 0) f += seg + "\r\n";
+    const std::string lat = std::to_string(45 + i * 1e-5);
+    const std::string lon = std::to_string(-75 - i * 1e-5);
+    const std::string sec = std::to_string(10 + i % 50);
+    std::string time = "2007-03-14T12:" + std::to_string(10 + i % 40) + ":" + sec + "Z";
+    if (i % 1013 == 0) time = "not a time";
+    if (i % 1511 == 0) time = "2007-02-30T00:00:00Z";
+    if (i % 1777 == 0) time = "12:00:00 PM";
+    if (xml) {
+      f += start + "<latitude>" + lat + "</latitude><longitude>" + lon + "</longitude>\r\n";
+      f += "<altitude>" + std::to_string(i % 300) + ".5</altitude>\r\n<time>" + time + "</time>\r\n";
+    } else if (i % 3 == 0) {
+      f += start + " lat=\"" + lat + "\" lon='" + lon + "'><ele>" + std::to_string(i % 300) + ".5</ele><time>" +
+           time + "</time>" + end + "\r\n";
+      continue;
+    } else {
+      f += start + " LAT=\"" + lat + "\" lon=\"" + lon + "\">\r\n<Ele>" + std::to_string(i % 300) + "</ele>\n";
+      f += "<time>" + time + "</time>\r";
+    }
+    if (i % 2003 == 0) f += "\r\n\r\n" + std::string(LineReader::kMaxLineLength + 10, '<') + "\r\n";
+    if (i % 1201 == 0) f += "\x01\xff<tr\x80kpt>\r\n" + end + end + "\r\n";
+    if (i % 4099 == 0) continue;  // no end: the next point's values replace these
+    f += end + "\r\n";
+  }
+  return f + start + " lat=\"1\" lon=\"2\">\r\n";  // begun, never ended
+}
+
+void ExpectSameTrack(const Molvar& a, const Molvar& b) {
+  ASSERT_EQ(a.Track.PointCount, b.Track.PointCount);
+  for (int32_t i = 1; i <= a.Track.PointCount; ++i) {
+    const TrackPoint& p = a.Track.at(i);
+    const TrackPoint& q = b.Track.at(i);
+    ASSERT_TRUE(p.Latitude == q.Latitude && p.Longitude == q.Longitude && p.Speed == q.Speed &&
+                p.Distance == q.Distance && p.DateTime.view() == q.DateTime.view() && p.Altitude == q.Altitude &&
+                p.Flag == q.Flag && p.ColorBand == q.ColorBand)
+        << "point " << i;
+  }
+}
+
+TEST(ReadTrackFile, MarkupFilesStoreWhatTheLineReadersStoreLineByLine) {
+  // Speed bands set the flags over again, so the segment flags are compared without them.
+  for (const auto [xml, bands] : {std::pair{false, 0}, {false, 3}, {true, 0}, {true, 3}}) {
+    SCOPED_TRACE(std::string(xml ? "xml" : "gpx") + (bands ? " with speed bands" : ""));
+    const std::string file = MixedMarkupFile(xml);
+    Reader whole;
+    whole->ColorVaryMode = static_cast<int16_t>(bands);
+    whole.Read(xml ? 2 : 1, file, xml ? "in.xml" : "in.gpx");
+
+    // The test box echoes each line as its point is stored, so it reads one line at a time.
+    Reader byLine;
+    byLine->ColorVaryMode = static_cast<int16_t>(bands);
+    byLine->TestMode = 1;
+    byLine.Read(xml ? 2 : 1, file, xml ? "in.xml" : "in.gpx");
+
+    ASSERT_GT(whole->Track.PointCount, 8000);
+    ExpectSameTrack(*whole, *byLine);
+    const MarkupReaderState& s = xml ? whole->XmlReader : whole->GpxReader;
+    const MarkupReaderState& t = xml ? byLine->XmlReader : byLine->GpxReader;
+    EXPECT_TRUE(s.InPoint && t.InPoint);
+    EXPECT_EQ(s.lat, t.lat);
+    EXPECT_EQ(s.lon, t.lon);
+    const auto texts = [](const Reader& r) {
+      std::vector<std::string> all;
+      for (const auto& call : r.platform.Messages()) all.push_back(call.text);
+      return all;
+    };
+    EXPECT_EQ(texts(whole), texts(byLine));
+    // The KML names its own folder (the icons): the one folder name is put for the other.
+    std::string kml = ReadFile(whole.folder.File("out.kml"));
+    const std::string folder = whole.folder.File(""), lineFolder = byLine.folder.File("");
+    for (auto at = kml.find(folder); at != std::string::npos; at = kml.find(folder, at + lineFolder.size()))
+      kml.replace(at, folder.size(), lineFolder);
+    EXPECT_GT(kml.size(), 1000000u);
+    EXPECT_TRUE(kml == ReadFile(byLine.folder.File("out.kml")));
+  }
 }
 
 TEST(ReadTrackFile, AprsLongLinesAreSplitAtTheirPacket) {

@@ -8,6 +8,8 @@
  * MOLVAR_FAULT_DENY_CREATE     "1": creating a file there fails with EACCES, even for root
  * MOLVAR_FAULT_TRUNCATE_PATH   a file that is cut to MOLVAR_FAULT_TRUNCATE_TO bytes right after
  *                              the first fread() from it returned data
+ * MOLVAR_FAULT_READ_FAIL_PATH  a file whose reads fail with EIO (a bad sector) once the first
+ *                              fread() from it has returned data
  *
  * stdio is interposed rather than write(): glibc's stdio calls its internal write, which no
  * preloaded library can replace. */
@@ -104,10 +106,17 @@ int open64(const char* path, int flags, ...) {
 }
 
 static FILE* truncate_target = NULL;
+static FILE* failing_target = NULL;
+static int failing = 0; /* the first read from failing_target is done */
 
 static FILE* opened(FILE* f, const char* path, const char* mode) {
   const char* cut = env("MOLVAR_FAULT_TRUNCATE_PATH");
+  const char* fail = env("MOLVAR_FAULT_READ_FAIL_PATH");
   if (f != NULL && cut != NULL && strcmp(path, cut) == 0 && mode[0] == 'r') truncate_target = f;
+  if (f != NULL && fail != NULL && strcmp(path, fail) == 0 && mode[0] == 'r') {
+    failing_target = f;
+    failing = 0;
+  }
   return f;
 }
 
@@ -134,7 +143,12 @@ FILE* fopen64(const char* path, const char* mode) {
 size_t fread(void* data, size_t size, size_t count, FILE* f) {
   static size_t (*real)(void*, size_t, size_t, FILE*);
   NEXT(real, "fread");
+  if (f == failing_target && failing) {
+    errno = EIO;
+    return 0;
+  }
   const size_t got = real(data, size, count, f);
+  if (f == failing_target && got > 0) failing = 1;
   if (f == truncate_target && got > 0) {
     truncate_target = NULL;
     const char* to = env("MOLVAR_FAULT_TRUNCATE_TO");
@@ -165,10 +179,18 @@ int fclose(FILE* f) {
   NEXT(real, "fclose");
   const int late = env("MOLVAR_FAULT_CLOSE_ENOSPC") != NULL && fd_in_fault_dir(fileno(f));
   if (f == truncate_target) truncate_target = NULL;
+  if (f == failing_target) failing_target = NULL;
   const int result = real(f);
   if (late && result == 0) {
     errno = ENOSPC;
     return EOF;
   }
   return result;
+}
+
+int ferror(FILE* f) {
+  static int (*real)(FILE*);
+  NEXT(real, "ferror");
+  if (f == failing_target && failing) return 1;
+  return real(f);
 }
