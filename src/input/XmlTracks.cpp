@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "app/Molvar.h"
 #include "core/BatchPipe.h"
+#include "core/CompactString.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
 #include "core/SpeedDistance.h"
@@ -63,63 +65,101 @@ constexpr MarkupVocabulary kXml{
     {"<description>", "</description>"}, {"<time>", "</time>"}};
 
 // The marks of one reading, with the tags that open with "<" indexed by the (lower-case)
-// character after it, so a "<" on the line is compared with the few tags it can begin.
+// character after it, so a "<" on the line is compared with the few tags it can begin; the others
+// (the GPX attributes) end with "=" and are compared where an "=" stands.
 struct TagIndex {
   TagMarks marks;
   std::array<uint16_t, 256> bySecondChar{};  // bit t: tag t
   uint16_t angleTags = 0;
+  uint16_t attributeTags = 0;
 };
 
 constexpr TagIndex IndexTags(const TagMarks& marks) {
   TagIndex index{marks};
   for (std::size_t t = 0; t < kMarkupTagCount; ++t) {
     const std::string_view mark = marks[t];
-    if (mark.size() < 2 || mark.front() != '<') continue;
     const auto bit = static_cast<uint16_t>(1U << t);
-    index.angleTags |= bit;
-    index.bySecondChar[static_cast<unsigned char>(mark[1])] |= bit;
+    if (mark.size() >= 2 && mark.front() == '<') {
+      index.angleTags |= bit;
+      index.bySecondChar[static_cast<unsigned char>(mark[1])] |= bit;
+    } else if (!mark.empty() && mark.back() == '=') {
+      index.attributeTags |= bit;
+    }
   }
   return index;
+}
+
+// Every mark is one the index can find.
+constexpr bool Indexed(const TagIndex& index) {
+  for (std::size_t t = 0; t < kMarkupTagCount; ++t) {
+    if (!index.marks[t].empty() && ((index.angleTags | index.attributeTags) >> t & 1U) == 0) return false;
+  }
+  return true;
 }
 
 // For tracks [0] and waypoints [1].
 constexpr std::array<TagIndex, 2> kGpxMarks = {IndexTags(kGpx.Marks(false)), IndexTags(kGpx.Marks(true))};
 constexpr std::array<TagIndex, 2> kXmlMarks = {IndexTags(kXml.Marks(false)), IndexTags(kXml.Marks(true))};
+static_assert(Indexed(kGpxMarks[0]) && Indexed(kGpxMarks[1]) && Indexed(kXmlMarks[0]) && Indexed(kXmlMarks[1]));
 
-
-// The tags that open with "<" are all found in one pass over the line's "<" characters; the
-// others (the GPX attributes) are searched on their own.
-bool OpensAt(std::string_view line, std::size_t at, std::string_view mark) {
+// Whether `mark` (lower case) stands at `at` in any letter case.
+bool MarkAt(std::string_view line, std::size_t at, std::string_view mark) {
   if (mark.size() > line.size() - at) return false;
-  for (std::size_t k = 1; k < mark.size(); ++k) {
+  // Marks that share their first two characters ("<trkpt", "<time>") mostly differ in the last.
+  if (LowerChar(line[at + mark.size() - 1]) != mark.back()) return false;
+  for (std::size_t k = 0; k + 1 < mark.size(); ++k) {
     if (LowerChar(line[at + k]) != mark[k]) return false;
   }
   return true;
 }
 
+// The first "<" or "=" from `from` on, or the line's size: eight bytes at a time, as most of a
+// line is values and blanks.
+std::size_t NextMarkChar(std::string_view line, std::size_t from) {
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    for (; i + 8 <= line.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, line.data() + i, 8);
+      const uint64_t angle = word ^ (kOnes * '<');
+      const uint64_t equals = word ^ (kOnes * '=');
+      // The lowest marked byte is exactly the first match (marks above it may be false).
+      const uint64_t hit = (((angle - kOnes) & ~angle) | ((equals - kOnes) & ~equals)) & kHighs;
+      if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
+    }
+  }
+  while (i < line.size() && line[i] != '<' && line[i] != '=') ++i;
+  return i;
+}
+
+// Where each mark first stands on the line (as a search for it in any letter case finds it), in
+// one pass: every occurrence of a tag begins at a "<" and every occurrence of an attribute ends
+// at an "=", so the first one is met at the first of those it fits.
 TagPlaces FindTags(std::string_view line, const TagIndex& index) {
   TagPlaces place;
   place.fill(std::string_view::npos);
   const TagMarks& marks = index.marks;
-  const bool hasEquals = line.find('=') != std::string_view::npos;  // every attribute mark holds one
-  for (std::size_t t = 0; t < kMarkupTagCount; ++t) {
-    const std::string_view mark = marks[t];
-    if (mark.empty() || (index.angleTags >> t & 1U) != 0) continue;
-    if (!hasEquals && mark.find('=') != std::string_view::npos) continue;
-    const long p = InStrNoCase(line, mark);
-    if (p != 0) place[t] = static_cast<std::size_t>(p - 1);
-  }
-  unsigned wanted = index.angleTags;  // not found yet
-  for (std::size_t at = line.find('<'); wanted != 0 && at != std::string_view::npos && at + 1 < line.size();
-       at = line.find('<', at + 1)) {
-    unsigned candidates = index.bySecondChar[static_cast<unsigned char>(LowerChar(line[at + 1]))] & wanted;
+  unsigned angles = index.angleTags;  // not found yet
+  unsigned attributes = index.attributeTags;
+  for (std::size_t at = NextMarkChar(line, 0); at < line.size() && (angles | attributes) != 0;
+       at = NextMarkChar(line, at + 1)) {
+    const char c = line[at];
+    unsigned candidates = 0;
+    if (c == '<' && at + 1 < line.size()) {
+      candidates = index.bySecondChar[static_cast<unsigned char>(LowerChar(line[at + 1]))] & angles;
+    } else if (c == '=') {
+      candidates = attributes;
+    }
     while (candidates != 0) {
       const auto t = static_cast<std::size_t>(std::countr_zero(candidates));
       candidates &= candidates - 1;
-      if (OpensAt(line, at, marks[t])) {
-        place[t] = at;
-        wanted &= ~(1U << t);
-      }
+      const std::size_t start = c == '<' ? at : at + 1 - marks[t].size();
+      if (c == '=' && at + 1 < marks[t].size()) continue;
+      if (!MarkAt(line, start, marks[t])) continue;
+      place[t] = start;
+      angles &= ~(1U << t);
+      attributes &= ~(1U << t);
     }
   }
   return place;
@@ -166,6 +206,38 @@ void StoreTrackPoint(Molvar& m, const PointTexts& s) {
   p.Longitude = Val(s.lon);
   if (!s.time.empty()) p.DateTime = IsoTimeToTimestamp(s.time, m.GmtMinutes);
   p.Altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
+  CalcSpeedDistance(m, m.Track.PointCount);
+  if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
+}
+
+// The numbers StoreTrackPoint makes of a point's texts, made ahead of it; the time is converted
+// by the storing thread, which has less to do.
+struct PointValues {
+  double latitude = 0;
+  double longitude = 0;
+  CompactString time;  // as the file has it
+  int32_t altitude = 0;
+  int16_t flag = 0;
+};
+
+PointValues ConvertPoint(const PointTexts& s) {
+  PointValues v;
+  v.flag = s.newSegment ? 1 : 0;
+  v.latitude = Val(s.lat);
+  v.longitude = Val(s.lon);
+  v.time = s.time;
+  v.altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
+  return v;
+}
+
+// StoreTrackPoint with the numbers already made, its steps in the same order.
+void StorePointValues(Molvar& m, const PointValues& v) {
+  TrackPoint& p = AppendTrackPoint(m);
+  p.Flag = v.flag;
+  p.Latitude = v.latitude;
+  p.Longitude = v.longitude;
+  if (!v.time.empty()) p.DateTime = IsoTimeToTimestamp(v.time, m.GmtMinutes);
+  p.Altitude = v.altitude;
   CalcSpeedDistance(m, m.Track.PointCount);
   if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
 }
@@ -227,30 +299,30 @@ void ReadMarkupLine(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tag
   }
 }
 
-// The points of some consecutive lines of a track file, their texts kept in one buffer, and the
-// errors raised on the way in their places among them.
+// The points of some consecutive lines of a track file, converted, and the errors raised on the
+// way in their places among them. A point whose conversion raised an error keeps its texts, to
+// be stored the slow way, so that the error and what it leaves come out as they would have.
 class PointBatch {
  public:
   static constexpr std::size_t kPoints = 4096;
-  static constexpr std::size_t kTextBytes = 1 << 20;
 
-  bool Full() const { return items_.size() >= kPoints || text_.size() >= kTextBytes; }
+  bool Full() const { return items_.size() >= kPoints; }
   void AddPoint(const MarkupReaderState& s) {
-    Item item;
-    item.newSegment = s.NewSegment;
-    item.start = text_.size();
-    for (const std::string* value : {&s.lat, &s.lon, &s.ele, &s.time}) text_.append(*value);
-    item.lat = s.lat.size();
-    item.lon = s.lon.size();
-    item.ele = s.ele.size();
-    item.time = s.time.size();
-    items_.push_back(item);
+    Item& item = items_.emplace_back();
+    try {
+      item.values = ConvertPoint(TextsOf(s));
+    } catch (const std::exception&) {
+      item.kind = Item::kTexts;
+      item.newSegment = s.NewSegment;
+      item.texts = texts_.size();
+      texts_.push_back({s.lat, s.lon, s.ele, s.time});
+    }
   }
   void AddSnag(std::exception_ptr e) {
-    Item item;
+    Item& item = items_.emplace_back();
+    item.kind = Item::kSnag;
     item.snag = snags_.size();
     snags_.push_back(std::move(e));
-    items_.push_back(item);
   }
   // Ends the batch and the reading: the error that stopped it, if any, is raised after its points.
   void End(std::exception_ptr e) {
@@ -258,45 +330,40 @@ class PointBatch {
     failure_ = std::move(e);
   }
 
-  // Calls `point(PointTexts)` and `snag(exception_ptr)` in the order they were added; true when
-  // the batch was the last.
-  template <typename Point, typename Snag>
-  bool Replay(Point point, Snag snag) const {
-    const std::string_view text(text_);
-    for (const Item& item : items_) {
-      if (item.snag != kNoSnag) {
-        snag(snags_[item.snag]);
-        continue;
+  // Calls `take` with each PointValues, PointTexts or exception_ptr in the order they were
+  // added; true when the batch was the last.
+  template <typename Take>
+  bool Replay(const Take& take) {
+    for (Item& item : items_) {
+      switch (item.kind) {
+        case Item::kValues: take(item.values); break;
+        case Item::kTexts: {
+          const std::array<std::string, 4>& t = texts_[item.texts];
+          take(PointTexts{item.newSegment, t[0], t[1], t[2], t[3]});
+          break;
+        }
+        case Item::kSnag: take(snags_[item.snag]); break;
       }
-      PointTexts t;
-      t.newSegment = item.newSegment;
-      std::size_t at = item.start;
-      for (auto [value, size] : {std::pair{&t.lat, item.lat}, {&t.lon, item.lon}, {&t.ele, item.ele},
-                                 {&t.time, item.time}}) {
-        *value = text.substr(at, size);
-        at += size;
-      }
-      point(t);
     }
     if (failure_) std::rethrow_exception(failure_);
     return last_;
   }
   void Clear() {
     items_.clear();
-    text_.clear();
+    texts_.clear();
     snags_.clear();
   }
 
  private:
-  static constexpr std::size_t kNoSnag = ~std::size_t{0};
   struct Item {
-    std::size_t start = 0;  // of the point's texts in text_: lat, lon, ele and time in a row
-    std::size_t lat = 0, lon = 0, ele = 0, time = 0;
-    std::size_t snag = kNoSnag;
-    bool newSegment = false;
+    enum Kind : uint8_t { kValues, kTexts, kSnag } kind = kValues;
+    bool newSegment = false;  // for kTexts
+    std::size_t texts = 0;    // index in texts_
+    std::size_t snag = 0;     // index in snags_
+    PointValues values;
   };
   std::vector<Item> items_;
-  std::string text_;
+  std::vector<std::array<std::string, 4>> texts_;  // lat, lon, ele, time
   std::vector<std::exception_ptr> snags_;
   std::exception_ptr failure_;
   bool last_ = false;
@@ -332,9 +399,27 @@ void FindTrackPoints(LineReader& in, MarkupReaderState& s, const MarkupVocabular
   pipe.PutFull(batch);
 }
 
+// Stores what a batch holds as ReadMarkupLine would: an error raised on the way is the reading
+// procedure's snag.
+struct PointStorer {
+  Molvar& m;
+  const char* procedure;
+  void operator()(const PointValues& v) const { Guard([&] { StorePointValues(m, v); }); }
+  void operator()(const PointTexts& t) const { Guard([&] { StoreTrackPoint(m, t); }); }
+  void operator()(const std::exception_ptr& e) const { Guard([&] { std::rethrow_exception(e); }); }
+  template <typename Step>
+  void Guard(Step step) const {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      ShowSnag(m, procedure, e);
+    }
+  }
+};
+
 // The track lines of a whole file, as ReadMarkupLine reads them one by one in track mode: while
-// this thread stores each point (numbers, times, speed and distance), a second one reads the
-// lines ahead of it and finds their tags.
+// this thread stores each point (time, speed and distance), a second one reads the lines ahead of
+// it, finds their tags and converts the numbers.
 void ReadMarkupTrackLines(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tags,
                           const std::array<TagIndex, 2>& marks, LineReader& in) {
   BatchPipe<PointBatch> pipe(4);
@@ -349,24 +434,11 @@ void ReadMarkupTrackLines(Molvar& m, MarkupReaderState& s, const MarkupVocabular
       finder.join();
     }
   } join{pipe, finder};
-  const auto store = [&m, &tags](const PointTexts& t) {
-    try {
-      StoreTrackPoint(m, t);
-    } catch (const std::exception& e) {
-      ShowSnag(m, tags.procedure, e);
-    }
-  };
-  const auto snag = [&m, &tags](const std::exception_ptr& e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& caught) {
-      ShowSnag(m, tags.procedure, caught);
-    }
-  };
+  const PointStorer store{m, tags.procedure};
   for (;;) {
     PointBatch* batch = pipe.TakeFull();
     if (batch == nullptr) return;
-    const bool last = batch->Replay(store, snag);
+    const bool last = batch->Replay(store);
     batch->Clear();
     pipe.PutEmpty(batch);
     if (last) return;
