@@ -464,6 +464,10 @@ std::string GarminRecordTime(std::string_view record, int gmtMinutes) {
 }
 
 CompactString IsoTimeToTimestamp(std::string_view elementText, int gmtMinutes) {
+  return std::move(IsoTimeToStamp(elementText, gmtMinutes).text);
+}
+
+Stamp IsoTimeToStamp(std::string_view elementText, int gmtMinutes) {
   // The usual "yyyy-mm-ddThh:nn:ss[.fff]Z" is read in place; it means what the general path
   // below makes of it.
   CivilTime c;
@@ -477,21 +481,21 @@ CompactString IsoTimeToTimestamp(std::string_view elementText, int gmtMinutes) {
       if (!IsValidCivil(c)) return {};
       const TimeSeconds t = ToSeconds(c) + static_cast<TimeSeconds>(gmtMinutes) * 60;
       if (!InDateRange(ToSeconds(c)) || !InDateRange(t)) return {};
-      return CompactString(MakeTimestamp(t).view());
+      return {CompactString(MakeTimestamp(t).view()), t};
     }
   }
   const long t = InStrNoCase(elementText, "T");
-  if (t == 0) return CompactString(ShiftedTimestamp(elementText, gmtMinutes));
+  if (t == 0) return {CompactString(ShiftedTimestamp(elementText, gmtMinutes)), std::nullopt};
   const std::string_view date = Left(elementText, t - 1);
   const std::string_view rest = Mid(elementText, t + 1);
   const auto z = rest.find('Z');
-  if (z == std::string_view::npos) return CompactString(ShiftedTimestamp(elementText, gmtMinutes));
+  if (z == std::string_view::npos) return {CompactString(ShiftedTimestamp(elementText, gmtMinutes)), std::nullopt};
   std::string joined;
   joined.reserve(date.size() + 1 + z);
   joined.append(date);
   joined.push_back(' ');
   joined.append(rest.substr(0, z));
-  return CompactString(ShiftedTimestamp(joined, gmtMinutes));
+  return {CompactString(ShiftedTimestamp(joined, gmtMinutes)), std::nullopt};
 }
 
 CompactString NmeaTimeToTimestamp(std::string_view time, std::string_view date, int gmtMinutes) {

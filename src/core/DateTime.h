@@ -78,6 +78,13 @@ std::string GarminRecordTime(std::string_view record, int gmtMinutes);
 
 // The text of a GPX/XML <time> element as a local timestamp; empty when unreadable.
 CompactString IsoTimeToTimestamp(std::string_view elementText, int gmtMinutes);
+// The same with the time the timestamp stands for (what ParseDateTime reads it as), when the
+// conversion had it at hand: the usual "yyyy-mm-ddThh:nn:ss[.fff]Z".
+struct Stamp {
+  CompactString text;
+  std::optional<TimeSeconds> seconds;
+};
+Stamp IsoTimeToStamp(std::string_view elementText, int gmtMinutes);
 
 // NMEA time (hhmmss) and date (ddmmyy) fields as a local timestamp; empty fields count as
 // "000000" and "010106"; empty result when unreadable.

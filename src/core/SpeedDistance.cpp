@@ -17,6 +17,14 @@ std::optional<TimeSeconds> ParsedTimeCache::Parse(std::string_view t) {
   return value;
 }
 
+void NoteStampTime(Molvar& m, std::string_view text, TimeSeconds seconds) {
+  // CalcSpeedDistance swaps the two before it reads the new point's time.
+  ParsedTimeCache& next = m.Speed.previousTime;
+  next.text.assign(text);
+  next.value = seconds;
+  next.valid = true;
+}
+
 namespace {
 
 bool HasUsableTime(std::string_view t) { return !t.empty() && t != kDefaultTimestamp; }

@@ -3,6 +3,7 @@
 // segments and the fastest point before a track is written.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/DateTime.h"
 
@@ -31,6 +32,9 @@ struct SpeedState {
 };
 
 void CalcSpeedDistance(Molvar& m, int32_t n);
+// The time of the point about to be passed to CalcSpeedDistance, as ParseDateTime reads its
+// timestamp `text`: a reader that made the text from the time spares reading it again.
+void NoteStampTime(Molvar& m, std::string_view text, TimeSeconds seconds);
 void AssignSpeedBand(Molvar& m, int32_t n);
 void MarkDays(Molvar& m);
 void MarkSegments(Molvar& m);

@@ -236,7 +236,11 @@ void StorePointValues(Molvar& m, const PointValues& v) {
   p.Flag = v.flag;
   p.Latitude = v.latitude;
   p.Longitude = v.longitude;
-  if (!v.time.empty()) p.DateTime = IsoTimeToTimestamp(v.time, m.GmtMinutes);
+  if (!v.time.empty()) {
+    Stamp stamp = IsoTimeToStamp(v.time, m.GmtMinutes);
+    p.DateTime = std::move(stamp.text);
+    if (stamp.seconds) NoteStampTime(m, p.DateTime.view(), *stamp.seconds);
+  }
   p.Altitude = v.altitude;
   CalcSpeedDistance(m, m.Track.PointCount);
   if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);

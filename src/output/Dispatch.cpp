@@ -111,7 +111,7 @@ void WriteOutputFile(Molvar& m) {
       WriteGpxFooter(m);
     } else {
       WriteOziHeader(m, kOziTrack);
-      for (int32_t i = 1; i <= m.Track.StoredCount(); ++i) WriteOziTrackPoint(m, i);
+      WriteOziTrackPoints(m);
       m.Out.Close();
       // As the GPX tail does, so the status line names what was written.
       m.frmMain.txtInfo.Text += " Output: " + m.OutputName;

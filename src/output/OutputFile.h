@@ -30,6 +30,8 @@ class OutputFile {
   void Line(std::string_view text);
   // Many lines at once: `text` already holds its line ends.
   void Raw(std::string_view text);
+  // Text() was given whole lines, line ends included.
+  void EndLines() { FlushIfFull(); }
 
   // Writes what is left and puts the file in place of the target. Raises RuntimeError (and
   // leaves the target untouched) when any write failed.

@@ -4,6 +4,7 @@
 #include "core/DateTime.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "output/BlockWriter.h"
 #include "output/kml/KmlFrame.h"
 
 namespace molvar {
@@ -15,7 +16,8 @@ constexpr char kOziComma = static_cast<char>(209);
 
 // Whole feet, or the format's "no altitude" for 0 (the store's unknown altitude).
 long long OziFeet(int32_t metres) {
-  const long long feet = std::stoll(FormatPattern(metres * kFeetPerMetre, "0"));
+  // A whole number of feet well inside a double's exact integers.
+  const auto feet = static_cast<long long>(RoundAtDecimals(metres * kFeetPerMetre, 0));
   return feet == 0 ? kOziNoAltitude : feet;
 }
 
@@ -61,9 +63,9 @@ void WriteOziHeader(Molvar& m, int16_t kind) {
   out.Line(" " + IntToText(m.Track.PointCount));
 }
 
-void WriteOziTrackPoint(Molvar& m, int32_t i) {
-  const TrackPoint& p = m.Track.at(i);
-  std::string& line = m.Out.Text();
+namespace {
+
+void AppendOziTrackPoint(std::string& line, const TrackPoint& p, int gmtMinutes) {
   AppendOziDegrees(line, p.Latitude);
   line.append(", ");
   AppendOziDegrees(line, p.Longitude);
@@ -73,7 +75,7 @@ void WriteOziTrackPoint(Molvar& m, int32_t i) {
   AppendInt(line, OziFeet(p.Altitude));
   line.append(", ");
   // A point without a readable time gets empty time fields, which read back as "no time".
-  if (const auto date = TextToOziDate(p.DateTime.view(), m.GmtMinutes)) {
+  if (const auto date = TextToOziDate(p.DateTime.view(), gmtMinutes)) {
     AppendDouble(line, date->dayNumber);
     line.append(", ");
     line.append(OziDateTimePart(date->gmtForm.view(), 0));
@@ -82,7 +84,21 @@ void WriteOziTrackPoint(Molvar& m, int32_t i) {
   } else {
     line.append(", , ");
   }
-  m.Out.EndLine();
+  line.append("\r\n");
+}
+
+}  // namespace
+
+void WriteOziTrackPoint(Molvar& m, int32_t i) {
+  AppendOziTrackPoint(m.Out.Text(), m.Track.at(i), m.GmtMinutes);
+  m.Out.EndLines();
+}
+
+void WriteOziTrackPoints(Molvar& m) {
+  const TrackStore& track = m.Track;
+  WriteLinesInBlocks(m.Out, 1, track.StoredCount(), [&track, gmt = m.GmtMinutes](std::string& text, int32_t i) {
+    AppendOziTrackPoint(text, track.at(i), gmt);
+  });
 }
 
 void WriteOziWaypoint(Molvar& m, int32_t k) {

@@ -16,6 +16,8 @@ enum OziFileKinds : int16_t { kOziTrack = 0, kOziWaypoints = 1 };
 void WriteOziHeader(Molvar& m, int16_t kind);
 // "lat, lon, break, feet, day number, date, time" of point i.
 void WriteOziTrackPoint(Molvar& m, int32_t i);
+// The lines of every stored point, formatted on two threads for a large track.
+void WriteOziTrackPoints(Molvar& m);
 // Waypoint k of m.Waypoints as one WPT line: number, name, lat, lon, date, symbol, status, map
 // display, colours, description, pointer direction, Garmin display, proximity, feet, font size,
 // font style, symbol size.

@@ -177,7 +177,7 @@ void ExpectSameTrack(const Molvar& a, const Molvar& b) {
 
 TEST(ReadTrackFile, MarkupFilesStoreWhatTheLineReadersStoreLineByLine) {
   // Speed bands set the flags over again, so the segment flags are compared without them.
-  for (const auto [xml, bands] : {std::pair{false, 0}, {false, 3}, {true, 0}, {true, 3}}) {
+  for (const auto& [xml, bands] : {std::pair{false, 0}, {false, 3}, {true, 0}, {true, 3}}) {
     SCOPED_TRACE(std::string(xml ? "xml" : "gpx") + (bands ? " with speed bands" : ""));
     const std::string file = MixedMarkupFile(xml);
     Reader whole;
