@@ -123,6 +123,38 @@ TEST(IsoTime, GpxTimesWithOffsetApplied) {
   EXPECT_EQ(IsoTimeToTimestamp("", 0), "");
 }
 
+// The time a GPX stamp carries is what the stamp reads back as, so the speed pass may take it
+// instead of reading the text: every day of the range (at a time of day that moves through the
+// clock) and every second of a day, first through the timestamp form, then through the GPX path
+// with offsets that carry across midnight and the ends of the range.
+TEST(IsoTime, StampSecondsAreWhatTheStampReadsBackAs) {
+  const TimeSeconds first = At(100, 1, 1), last = At(9999, 12, 31, 23, 59, 59);
+  for (TimeSeconds day = first; day <= last; day += 86400) {
+    const TimeSeconds t = day + (day - first) / 86400 * 7919 % 86400;
+    ASSERT_EQ(ParseDateTime(MakeTimestamp(t).view()), t) << MakeTimestamp(t).view();
+  }
+  for (TimeSeconds t = At(2000, 2, 29); t < At(2000, 3, 1); ++t) ASSERT_EQ(ParseDateTime(MakeTimestamp(t).view()), t);
+  for (const char* text : {"2007-03-14T13:45:12Z", "2007-03-14T13:45:12.250Z", "2000-02-29T23:59:59Z",
+                           "0100-01-01T00:00:00Z", "9999-12-31T23:59:59Z", "1900-02-28T12:00:00z"}) {
+    for (const int gmt : {-720, -300, 0, 1, 60, 840}) {
+      const Stamp stamp = IsoTimeToStamp(text, gmt);
+      EXPECT_EQ(stamp.text, IsoTimeToTimestamp(text, gmt));
+      if (stamp.text.empty()) {
+        EXPECT_FALSE(stamp.seconds) << text << " " << gmt;  // shifted out of the range
+      }
+      if (stamp.seconds) {
+        EXPECT_EQ(stamp.seconds, ParseDateTime(stamp.text.view())) << text << " " << gmt;
+      }
+    }
+  }
+  EXPECT_TRUE(IsoTimeToStamp("2007-03-14T13:45:12Z", -300).seconds);
+  EXPECT_TRUE(IsoTimeToStamp("2007-03-14T13:45:12.250Z", 0).seconds);
+  // The other layouts go the general way, which reports no time: it is read from the text.
+  EXPECT_FALSE(IsoTimeToStamp("2007-03-14t13:45:12z", 0).seconds);
+  EXPECT_FALSE(IsoTimeToStamp("2007-03-14T15:45:12+02:00", 0).seconds);
+  EXPECT_FALSE(IsoTimeToStamp("garbage", 0).seconds);
+}
+
 TEST(NmeaTime, FieldPairsAndDefaults) {
   EXPECT_EQ(NmeaTimeToTimestamp("134512", "140307", 0), "2007-03-14 01:45:12 PM");
   EXPECT_EQ(NmeaTimeToTimestamp("134512.250", "140307", -300), "2007-03-14 08:45:12 AM");
