@@ -1,6 +1,7 @@
 #include "core/Numbers.h"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -309,11 +310,39 @@ double RoundAtDecimals(double v, int decimals) {
   return out;
 }
 
+namespace {
+
+// A value that is the nearest double to n / 10^6 for a whole n of at most 15 digits (a coordinate
+// or a day number rounded to six decimals): no other decimal of 15 digits or fewer comes to the
+// same double, so the digits of n are its shortest ones and it is written from n directly.
+bool AppendSixDecimals(std::string& out, double v) {
+  if constexpr (FLT_EVAL_METHOD != 0) return false;  // the check below needs plain double steps
+  const double scaled = v * 1e6;
+  if (!(std::fabs(scaled) < 1e15)) return false;
+  const auto n = static_cast<long long>(std::nearbyint(scaled));
+  if (n == 0 || static_cast<double>(n) / 1e6 != v) return false;
+  const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  if (n < 0) out.push_back('-');
+  AppendInt(out, static_cast<long long>(magnitude / 1000000));
+  auto fraction = static_cast<unsigned>(magnitude % 1000000);
+  if (fraction == 0) return true;
+  std::array<char, 6> digits{};
+  for (std::size_t i = digits.size(); i-- > 0; fraction /= 10) digits[i] = static_cast<char>('0' + fraction % 10);
+  std::size_t length = digits.size();
+  while (digits[length - 1] == '0') --length;
+  out.push_back('.');
+  out.append(digits.data(), length);
+  return true;
+}
+
+}  // namespace
+
 void AppendDouble(std::string& out, double v) {
   if (v == 0 || !std::isfinite(v)) {
     out.push_back('0');
     return;
   }
+  if (AppendSixDecimals(out, v)) return;
   // Shortest round-trip digits first; they equal the 15-digit form whenever there are at most 15.
   std::array<char, 40> buf{};
   auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);

@@ -127,6 +127,57 @@ TEST(DoubleToText, GeneralForm) {
   EXPECT_EQ(DoubleToText(20 * 67.0), "1340");
 }
 
+// The general form by another road: the C library's 15 significant digits, trailing zeros
+// dropped, plain from 1e-15 to below 1e15.
+std::string ReferenceGeneralForm(double v) {
+  if (v == 0) return "0";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", v);  // d.dddddddddddddde±x
+  std::string text(buf);
+  const bool negative = text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const std::size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  const int exponent = std::stoi(text.substr(e + 1));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = negative ? "-" : "";
+  if (exponent >= 15 || exponent < -15) {
+    out += digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    return out + tail;
+  }
+  if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  const auto integerDigits = static_cast<std::size_t>(exponent + 1);
+  if (digits.size() <= integerDigits) return out + digits + std::string(integerDigits - digits.size(), '0');
+  return out + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+}
+
+// Values of few decimals (the rounded coordinates and day numbers) take a quick path; it must
+// write what the general conversion writes, next to it and on every other value.
+TEST(DoubleToText, AgreesWithTheLibraryOnShortDecimalsAndOthers) {
+  std::mt19937_64 random(20261207);
+  std::uniform_int_distribution<long long> whole(-999'999'999'999'999, 999'999'999'999'999);
+  std::uniform_int_distribution<int> places(0, 9);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> magnitude(-17, 17);
+  for (int i = 0; i < 300000; ++i) {
+    double v = 0;
+    switch (i % 4) {
+      case 0: v = static_cast<double>(whole(random) % 1'000'000'000'000LL) / std::pow(10.0, places(random)); break;
+      case 1: v = RoundAtDecimals(unit(random) * 180, 6); break;
+      case 2: v = RoundAtDecimals(39000 + unit(random) * 20000, 6); break;
+      default: v = unit(random) * std::pow(10.0, magnitude(random)); break;
+    }
+    ASSERT_EQ(DoubleToText(v), ReferenceGeneralForm(v)) << std::hexfloat << v;
+  }
+  for (const double v : {0.000001, -0.000001, 0.0000005, 999999999.999999, 1e9, -1e9 + 0.5, 0.1, 45.4215, -75.6972,
+                         39155.5, 1e15 / 1e6, 123456789.123456}) {
+    EXPECT_EQ(DoubleToText(v), ReferenceGeneralForm(v)) << std::hexfloat << v;
+  }
+}
+
 TEST(Hex2, TwoUpperCaseDigits) {
   EXPECT_EQ(Hex2(255), "FF");
   EXPECT_EQ(Hex2(10), "0A");
