@@ -1,11 +1,12 @@
 # Short commands around CMake; see README.md.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build build-asan run test test-release test-asan bench fuzz fuzz-regress clean
+.PHONY: all deps build build-asan build-tsan run test test-release test-asan test-tsan bench fuzz fuzz-regress clean
 
 all: build
 
@@ -20,6 +21,10 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMOLVAR_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+build-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVAR_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+
 run: build
 	@scripts/run-demo.sh $(BUILD)
 
@@ -30,6 +35,11 @@ test-asan: build-asan
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The readers and writers that work on two threads, under ThreadSanitizer.
+test-tsan: build-tsan
+	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R "$(TSAN_TESTS)"
+TSAN_TESTS := ^(ReadTrackFile|ReadGpxLine|WriteLinesInBlocks|LargeTrack|OziWriter|WriteOutputFile|ConvertFault|Convert|TrackReaderFault)\.
+
 # libFuzzer targets (clang): FUZZ_SECONDS per target, or the corpus replay and FUZZ_SHORT_SECONDS each.
 fuzz: deps
 	@FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) scripts/fuzz.sh run
@@ -37,10 +47,10 @@ fuzz: deps
 fuzz-regress: deps
 	@FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) scripts/fuzz.sh regress
 
-test: test-release test-asan fuzz-regress
+test: test-release test-asan test-tsan fuzz-regress
 
 bench: build
 	@bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
