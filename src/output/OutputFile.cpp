@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <system_error>
+#include <thread>
 
+#include "core/BatchPipe.h"
 #include "core/Errors.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -50,7 +52,66 @@ std::FILE* CreateNew(const std::filesystem::path& path, bool privateFile) {
 #endif
 }
 
+// The error of a write that did not put every byte.
+int WriteAll(std::FILE* file, std::string_view text) {
+  if (text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size()) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
 }  // namespace
+
+// Full buffers go to the file in order on one thread; the first failed write ends the writing
+// and its error waits for Close, as it does when the buffers are written directly.
+class OutputFile::Writeback {
+ public:
+  explicit Writeback(std::FILE* file) : file_(file), thread_([this] { Run(); }) {}
+  Writeback(const Writeback&) = delete;
+  Writeback& operator=(const Writeback&) = delete;
+  ~Writeback() { Finish(); }
+
+  // Takes the text; `text` is left empty, with the capacity of a written buffer.
+  void Write(std::string& text) {
+    Block* block = pipe_.TakeEmpty();
+    block->text.swap(text);
+    pipe_.PutFull(block);
+  }
+
+  // Every write done; the first error, or 0.
+  int Finish() {
+    if (thread_.joinable()) {
+      Block* block = pipe_.TakeEmpty();
+      block->last = true;
+      pipe_.PutFull(block);
+      thread_.join();
+    }
+    return error_;
+  }
+
+ private:
+  struct Block {
+    std::string text;
+    bool last = false;
+  };
+
+  void Run() {
+    for (;;) {
+      Block* block = pipe_.TakeFull();
+      if (block->last) return;
+      if (error_ == 0) error_ = WriteAll(file_, block->text);
+      block->text.clear();
+      pipe_.PutEmpty(block);
+    }
+  }
+
+  std::FILE* file_;
+  int error_ = 0;  // the thread's until it is joined
+  BatchPipe<Block> pipe_{3};
+  std::thread thread_;  // last: starts once the rest exists
+};
+
+OutputFile::OutputFile() = default;
+
+OutputFile::~OutputFile() { Abandon(); }
 
 void OutputFile::Open(const std::string& path) {
   Abandon();
@@ -87,23 +148,36 @@ void OutputFile::Raw(std::string_view text) {
 }
 
 void OutputFile::FlushIfFull() {
-  if (buffer_.size() >= kFlushSize) Flush();
-}
-
-void OutputFile::Flush() {
+  if (buffer_.size() < kFlushSize) return;
   if (file_ == nullptr) {
     buffer_.clear();
     return;
   }
-  if (!buffer_.empty() && error_ == 0) {
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) error_ = errno != 0 ? errno : EIO;
+  if (!writeback_) writeback_ = std::make_unique<Writeback>(file_);
+  writeback_->Write(buffer_);
+  buffer_.reserve(kFlushSize + 4096);
+}
+
+void OutputFile::Flush() {
+  if (file_ != nullptr && writeback_) {
+    writeback_->Write(buffer_);
+  } else if (file_ != nullptr && error_ == 0) {
+    error_ = WriteAll(file_, buffer_);
   }
   buffer_.clear();
+}
+
+void OutputFile::FinishWriteback() {
+  if (!writeback_) return;
+  const int err = writeback_->Finish();
+  writeback_.reset();
+  if (error_ == 0) error_ = err;
 }
 
 void OutputFile::Close() {
   if (file_ == nullptr) throw RuntimeError(kErrBadFileName);
   Flush();
+  FinishWriteback();
   if (error_ == 0 && std::fflush(file_) != 0) error_ = errno != 0 ? errno : EIO;
 #ifdef MOLVAR_POSIX
   if (error_ == 0 && durable_ && ::fsync(::fileno(file_)) != 0) error_ = errno;
@@ -126,6 +200,7 @@ void OutputFile::Close() {
 }
 
 void OutputFile::Abandon() {
+  FinishWriteback();
   if (file_ != nullptr) {
     std::fclose(file_);
     file_ = nullptr;

@@ -5,6 +5,7 @@
 // file, and a failed write leaves the previous file as it was.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,10 @@ namespace molvar {
 
 class OutputFile {
  public:
-  OutputFile() = default;
+  OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() { Abandon(); }
+  ~OutputFile();
 
   // Opens `path` for writing (a file still open is abandoned first). Raises RuntimeError with the
   // file and the reason when the temporary file cannot be created.
@@ -49,10 +50,15 @@ class OutputFile {
  private:
   void FlushIfFull();
   void Flush();
+  // Waits for the writes in flight; keeps their first error.
+  void FinishWriteback();
   [[noreturn]] void Fail(int err);
 
   static constexpr std::size_t kFlushSize = 1 << 20;
 
+  // A file larger than the buffer is written on a thread of its own while the next buffer fills.
+  class Writeback;
+  std::unique_ptr<Writeback> writeback_;
   std::FILE* file_ = nullptr;
   std::string path_;
   std::filesystem::path temp_;

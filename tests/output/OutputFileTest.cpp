@@ -66,33 +66,75 @@ TEST(OutputFile, MissingFolderIsAClearError) {
   EXPECT_FALSE(out.IsOpen());
 }
 
+// A file of several buffers: the full ones are written while the next fills. A failure in any of
+// them (the first, a later one, the last) is reported by Close; the previous file stays.
 TEST(OutputFile, FailedWriteLeavesThePreviousFileIntact) {
   TempFolder dir;
   const std::string path = dir.File("big.kml");
-  WriteFile(path, "previous");
   // A file size limit makes writes fail the way a full disk does.
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  OutputFile out;
-  out.Open(path);
-  const std::string line(1000, 'x');
-  bool failed = false;
-  try {
-    for (int i = 0; i < 5000; ++i) out.Line(line);
-    out.Close();
-  } catch (const RuntimeError& e) {
-    failed = true;
-    EXPECT_NE(std::string(e.what()).find("big.kml"), std::string::npos);
+  for (const rlim_t limit : {rlim_t{4096}, rlim_t{(3 << 19) + 17}, rlim_t{5'000'000}, rlim_t{5'009'999}}) {
+    SCOPED_TRACE(limit);
+    WriteFile(path, "previous");
+    rlimit small = old;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    OutputFile out;
+    out.Open(path);
+    const std::string line(1000, 'x');
+    bool failed = false;
+    try {
+      for (int i = 0; i < 5000; ++i) out.Line(line);  // 5,010,000 bytes
+      out.Close();
+    } catch (const RuntimeError& e) {
+      failed = true;
+      EXPECT_NE(std::string(e.what()).find("big.kml"), std::string::npos);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(ReadFile(path) == "previous");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(out.CompletedCount(), 0);
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_TRUE(failed);
-  EXPECT_EQ(ReadFile(path), "previous");
+}
+
+TEST(OutputFile, LargeFilesComeOutWholeOrNotAtAll) {
+  TempFolder dir;
+  const std::string path = dir.File("big.kml");
+  std::string expected;
+  {
+    OutputFile out;
+    out.Open(path);
+    for (int i = 0; i < 300000; ++i) {
+      const std::string line = "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 31), '.');
+      out.Line(line);
+      expected += line + "\r\n";
+    }
+    out.Raw("tail\r\n");
+    expected += "tail\r\n";
+    out.Close();
+  }
+  ASSERT_GT(expected.size(), std::size_t{7} << 20);  // seven buffers and more
+  EXPECT_TRUE(ReadFile(path) == expected);
+  // Given up half way, with buffers still being written: nothing of it is left.
+  {
+    OutputFile out;
+    out.Open(path);
+    for (int i = 0; i < 300000; ++i) out.Line("other " + std::to_string(i));
+    out.Abandon();
+  }
+  EXPECT_TRUE(ReadFile(path) == expected);
   EXPECT_EQ(EntriesIn(dir.path()), 1u);
-  EXPECT_EQ(out.CompletedCount(), 0);
+  // And left to the destructor.
+  {
+    OutputFile out;
+    out.Open(path);
+    for (int i = 0; i < 300000; ++i) out.Line("other " + std::to_string(i));
+  }
+  EXPECT_TRUE(ReadFile(path) == expected);
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
 TEST(OutputFile, PrivateFilesAreOwnerOnly) {
