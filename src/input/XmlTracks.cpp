@@ -204,44 +204,12 @@ void StoreTrackPoint(Molvar& m, const PointTexts& s) {
   p.Flag = s.newSegment ? 1 : 0;
   p.Latitude = Val(s.lat);
   p.Longitude = Val(s.lon);
-  if (!s.time.empty()) p.DateTime = IsoTimeToTimestamp(s.time, m.GmtMinutes);
-  p.Altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
-  CalcSpeedDistance(m, m.Track.PointCount);
-  if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
-}
-
-// The numbers StoreTrackPoint makes of a point's texts, made ahead of it; the time is converted
-// by the storing thread, which has less to do.
-struct PointValues {
-  double latitude = 0;
-  double longitude = 0;
-  CompactString time;  // as the file has it
-  int32_t altitude = 0;
-  int16_t flag = 0;
-};
-
-PointValues ConvertPoint(const PointTexts& s) {
-  PointValues v;
-  v.flag = s.newSegment ? 1 : 0;
-  v.latitude = Val(s.lat);
-  v.longitude = Val(s.lon);
-  v.time = s.time;
-  v.altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
-  return v;
-}
-
-// StoreTrackPoint with the numbers already made, its steps in the same order.
-void StorePointValues(Molvar& m, const PointValues& v) {
-  TrackPoint& p = AppendTrackPoint(m);
-  p.Flag = v.flag;
-  p.Latitude = v.latitude;
-  p.Longitude = v.longitude;
-  if (!v.time.empty()) {
-    Stamp stamp = IsoTimeToStamp(v.time, m.GmtMinutes);
+  if (!s.time.empty()) {
+    Stamp stamp = IsoTimeToStamp(s.time, m.GmtMinutes);
     p.DateTime = std::move(stamp.text);
     if (stamp.seconds) NoteStampTime(m, p.DateTime.view(), *stamp.seconds);
   }
-  p.Altitude = v.altitude;
+  p.Altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
   CalcSpeedDistance(m, m.Track.PointCount);
   if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
 }
@@ -303,28 +271,24 @@ void ReadMarkupLine(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tag
   }
 }
 
-// The points of some consecutive lines of a track file, converted, and the errors raised on the
-// way in their places among them. A point whose conversion raised an error keeps its texts, to
-// be stored the slow way, so that the error and what it leaves come out as they would have.
+// The points of some consecutive lines of a track file, as their texts, and the errors raised on
+// the way in their places among them.
 class PointBatch {
  public:
   static constexpr std::size_t kPoints = 4096;
 
   bool Full() const { return items_.size() >= kPoints; }
   void AddPoint(const MarkupReaderState& s) {
-    Item& item = items_.emplace_back();
-    try {
-      item.values = ConvertPoint(TextsOf(s));
-    } catch (const std::exception&) {
-      item.kind = Item::kTexts;
-      item.newSegment = s.NewSegment;
-      item.texts = texts_.size();
-      texts_.push_back({s.lat, s.lon, s.ele, s.time});
-    }
+    Item item;
+    item.newSegment = s.NewSegment;
+    item.lat = s.lat;
+    item.lon = s.lon;
+    item.ele = s.ele;
+    item.time = s.time;
+    items_.push_back(std::move(item));
   }
   void AddSnag(std::exception_ptr e) {
     Item& item = items_.emplace_back();
-    item.kind = Item::kSnag;
     item.snag = snags_.size();
     snags_.push_back(std::move(e));
   }
@@ -334,19 +298,15 @@ class PointBatch {
     failure_ = std::move(e);
   }
 
-  // Calls `take` with each PointValues, PointTexts or exception_ptr in the order they were
+  // Calls `take` with each point's PointTexts or each exception_ptr in the order they were
   // added; true when the batch was the last.
   template <typename Take>
-  bool Replay(const Take& take) {
-    for (Item& item : items_) {
-      switch (item.kind) {
-        case Item::kValues: take(item.values); break;
-        case Item::kTexts: {
-          const std::array<std::string, 4>& t = texts_[item.texts];
-          take(PointTexts{item.newSegment, t[0], t[1], t[2], t[3]});
-          break;
-        }
-        case Item::kSnag: take(snags_[item.snag]); break;
+  bool Replay(const Take& take) const {
+    for (const Item& item : items_) {
+      if (item.snag != kNoSnag) {
+        take(snags_[item.snag]);
+      } else {
+        take(PointTexts{item.newSegment, item.lat, item.lon, item.ele, item.time});
       }
     }
     if (failure_) std::rethrow_exception(failure_);
@@ -354,20 +314,17 @@ class PointBatch {
   }
   void Clear() {
     items_.clear();
-    texts_.clear();
     snags_.clear();
   }
 
  private:
+  static constexpr std::size_t kNoSnag = ~std::size_t{0};
   struct Item {
-    enum Kind : uint8_t { kValues, kTexts, kSnag } kind = kValues;
-    bool newSegment = false;  // for kTexts
-    std::size_t texts = 0;    // index in texts_
-    std::size_t snag = 0;     // index in snags_
-    PointValues values;
+    CompactString lat, lon, ele, time;  // a value as long as a time needs no allocation
+    std::size_t snag = kNoSnag;         // index in snags_
+    bool newSegment = false;
   };
   std::vector<Item> items_;
-  std::vector<std::array<std::string, 4>> texts_;  // lat, lon, ele, time
   std::vector<std::exception_ptr> snags_;
   std::exception_ptr failure_;
   bool last_ = false;
@@ -408,7 +365,6 @@ void FindTrackPoints(LineReader& in, MarkupReaderState& s, const MarkupVocabular
 struct PointStorer {
   Molvar& m;
   const char* procedure;
-  void operator()(const PointValues& v) const { Guard([&] { StorePointValues(m, v); }); }
   void operator()(const PointTexts& t) const { Guard([&] { StoreTrackPoint(m, t); }); }
   void operator()(const std::exception_ptr& e) const { Guard([&] { std::rethrow_exception(e); }); }
   template <typename Step>
@@ -422,8 +378,8 @@ struct PointStorer {
 };
 
 // The track lines of a whole file, as ReadMarkupLine reads them one by one in track mode: while
-// this thread stores each point (time, speed and distance), a second one reads the lines ahead of
-// it, finds their tags and converts the numbers.
+// this thread stores each point (numbers, time, speed and distance), a second one reads the lines
+// ahead of it and finds their tags.
 void ReadMarkupTrackLines(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tags,
                           const std::array<TagIndex, 2>& marks, LineReader& in) {
   BatchPipe<PointBatch> pipe(4);
