@@ -5,7 +5,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace molvar {
@@ -62,6 +65,24 @@ class BatchPipe {
   std::deque<Batch*> empty_;  // point into batches_, which never reallocates
   std::deque<Batch*> full_;
   bool stopped_ = false;
+};
+
+// A thread working on the other side of a pipe: however its owner leaves (an error included), the
+// pipe is stopped, so that no wait on it is left hanging, and the thread is joined.
+class PipeThread {
+ public:
+  template <typename Batch, typename Work>
+  PipeThread(BatchPipe<Batch>& pipe, Work work) : stop_([&pipe] { pipe.Stop(); }), thread_(std::move(work)) {}
+  PipeThread(const PipeThread&) = delete;
+  PipeThread& operator=(const PipeThread&) = delete;
+  ~PipeThread() {
+    stop_();
+    thread_.join();
+  }
+
+ private:
+  std::function<void()> stop_;
+  std::thread thread_;
 };
 
 }  // namespace molvar

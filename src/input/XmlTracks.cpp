@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -383,17 +381,7 @@ struct PointStorer {
 void ReadMarkupTrackLines(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tags,
                           const std::array<TagIndex, 2>& marks, LineReader& in) {
   BatchPipe<PointBatch> pipe(4);
-  std::thread finder(FindTrackPoints, std::ref(in), std::ref(s), std::cref(tags), std::cref(marks[0]),
-                     std::ref(pipe));
-  // However this thread leaves, the finder is stopped and joined first.
-  struct Join {
-    BatchPipe<PointBatch>& pipe;
-    std::thread& finder;
-    ~Join() {
-      pipe.Stop();
-      finder.join();
-    }
-  } join{pipe, finder};
+  const PipeThread finder(pipe, [&] { FindTrackPoints(in, s, tags, marks[0], pipe); });
   const PointStorer store{m, tags.procedure};
   for (;;) {
     PointBatch* batch = pipe.TakeFull();

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <thread>
 
 #include "core/BatchPipe.h"
 #include "output/OutputFile.h"
@@ -39,7 +38,7 @@ void WriteLinesInBlocks(OutputFile& out, int32_t first, int32_t last, const Form
   };
   // Blocks 0, 2, 4 ... here, 1, 3, 5 ... there.
   BatchPipe<FormattedBlock> pipe(3);
-  std::thread helper([&] {
+  const PipeThread helper(pipe, [&] {
     for (int64_t start = int64_t{first} + kBlock; start <= last; start += 2 * int64_t{kBlock}) {
       FormattedBlock* block = pipe.TakeEmpty();
       if (block == nullptr) return;
@@ -51,14 +50,6 @@ void WriteLinesInBlocks(OutputFile& out, int32_t first, int32_t last, const Form
       pipe.PutFull(block);
     }
   });
-  struct Join {
-    BatchPipe<FormattedBlock>& pipe;
-    std::thread& helper;
-    ~Join() {
-      pipe.Stop();
-      helper.join();
-    }
-  } join{pipe, helper};
   for (int64_t start = first; start <= last; start += kBlock) {
     if ((start - first) / kBlock % 2 == 0) {
       formatBlock(out.Text(), static_cast<int32_t>(start), [&out] { out.EndLines(); });
