@@ -117,6 +117,7 @@ void OutputFile::Open(const std::string& path) {
   Abandon();
   path_ = path;
   error_ = 0;
+  directBuffers_ = 0;
   buffer_.clear();
   buffer_.reserve(kFlushSize + 4096);
   const std::filesystem::path target(path);
@@ -151,6 +152,12 @@ void OutputFile::FlushIfFull() {
   if (buffer_.size() < kFlushSize) return;
   if (file_ == nullptr) {
     buffer_.clear();
+    return;
+  }
+  // A file of a few buffers (a live file rewritten for every fix) is done sooner without a thread.
+  if (!writeback_ && directBuffers_ < kDirectBuffers) {
+    ++directBuffers_;
+    Flush();
     return;
   }
   if (!writeback_) writeback_ = std::make_unique<Writeback>(file_);

@@ -55,8 +55,9 @@ class OutputFile {
   [[noreturn]] void Fail(int err);
 
   static constexpr std::size_t kFlushSize = 1 << 20;
+  static constexpr int kDirectBuffers = 2;
 
-  // A file larger than the buffer is written on a thread of its own while the next buffer fills.
+  // A file of more than a few buffers is written on a thread of its own while the next fills.
   class Writeback;
   std::unique_ptr<Writeback> writeback_;
   std::FILE* file_ = nullptr;
@@ -64,6 +65,7 @@ class OutputFile {
   std::filesystem::path temp_;
   std::string buffer_;
   int error_ = 0;
+  int directBuffers_ = 0;  // full buffers written before the writeback started
   bool durable_ = false;
   bool private_ = false;
   int completed_ = 0;

@@ -66,8 +66,9 @@ TEST(OutputFile, MissingFolderIsAClearError) {
   EXPECT_FALSE(out.IsOpen());
 }
 
-// A file of several buffers: the full ones are written while the next fills. A failure in any of
-// them (the first, a later one, the last) is reported by Close; the previous file stays.
+// A file of several buffers: the first two are written directly, the later ones on a thread while
+// the next fills. A failure in any of them (the first, the second, a later one, the last) is
+// reported by Close; the previous file stays.
 TEST(OutputFile, FailedWriteLeavesThePreviousFileIntact) {
   TempFolder dir;
   const std::string path = dir.File("big.kml");
