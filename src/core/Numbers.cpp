@@ -138,7 +138,9 @@ template <typename Int>
 bool RoundInto(double v, Int& out) {
   if (!std::isfinite(v)) return false;
   const double r = std::nearbyint(v);  // default rounding mode: nearest, ties to even
-  if (r < static_cast<double>(INT64_MIN) || r > static_cast<double>(INT64_MAX)) return false;
+  // 2^63 itself is out of range: INT64_MAX as a double rounds up to it.
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (r < -kTwoTo63 || r >= kTwoTo63) return false;
   const auto wide = static_cast<long long>(r);
   if (wide < std::numeric_limits<Int>::min() || wide > std::numeric_limits<Int>::max()) return false;
   out = static_cast<Int>(wide);

@@ -65,6 +65,13 @@ TEST(RoundToInt, ReportsOverflow) {
   EXPECT_THROW(RoundToInt32(2147483647.5), RuntimeError);
   EXPECT_THROW(RoundToInt32(-3e9), RuntimeError);
   EXPECT_EQ(RoundToInt32Or(1e20, -1), -1);
+  // Around the ends of 64 bits: 9223372036854775807 reads as 2^63, which no 64-bit integer holds
+  // (a TrackData.txt altitude found by the fuzzer).
+  for (double v : {9223372036854775807.0, 9223372036854775808.0, -9223372036854775808.0, -9.3e18, 1.8e19}) {
+    EXPECT_THROW(RoundToInt32(v), RuntimeError) << v;
+    EXPECT_EQ(RoundToInt32Or(v, 7), 7) << v;
+    EXPECT_THROW(RoundToInt16(v), RuntimeError) << v;
+  }
 }
 
 TEST(FloorToInt16, TruncatesTowardMinusInfinity) {
