@@ -3,7 +3,10 @@
 // every boundary: a position below 1 counts as 1, a position past the end gives empty text, a
 // negative length counts as 0. Text is 8-bit; case mapping touches ASCII letters only.
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,6 +40,27 @@ std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// The first place from `from` on holding `a` or `b`, or the text's size. The line readers call it
+// for every line and mark, mostly over a few dozen bytes: eight are compared at a time in a
+// register rather than through a library call each.
+inline std::size_t FindEither(std::string_view s, std::size_t from, char a, char b) {
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      const uint64_t xa = word ^ (kOnes * static_cast<unsigned char>(a));
+      const uint64_t xb = word ^ (kOnes * static_cast<unsigned char>(b));
+      // The lowest marked byte is exactly the first match (marks above it may be false).
+      const uint64_t hit = (((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb)) & kHighs;
+      if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
+    }
+  }
+  while (i < s.size() && s[i] != a && s[i] != b) ++i;
+  return i;
+}
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Replaces at most `count` occurrences (all when count < 0).

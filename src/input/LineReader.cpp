@@ -1,37 +1,20 @@
 #include "input/LineReader.h"
 
-#include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "core/Errors.h"
+#include "core/Text.h"
 
 namespace molvar {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-// The first CR or LF of [start, start + n), or nullptr. Most lines are short, so they are scanned
-// eight bytes at a time in a register rather than through a library call per line end.
+// The first CR or LF of [start, start + n), or nullptr.
 const char* FindLineEnd(const char* start, std::size_t n) {
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, start + i, 8);
-      const uint64_t cr = word ^ (kOnes * '\r');
-      const uint64_t lf = word ^ (kOnes * '\n');
-      // The lowest marked byte is exactly the first CR or LF (marks above it may be false).
-      const uint64_t hit = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
-      if (hit != 0) return start + i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
-    }
-  }
-  for (; i < n; ++i) {
-    if (start[i] == '\r' || start[i] == '\n') return start + i;
-  }
-  return nullptr;
+  const std::size_t at = FindEither(std::string_view(start, n), 0, '\r', '\n');
+  return at < n ? start + at : nullptr;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -111,26 +110,6 @@ bool MarkAt(std::string_view line, std::size_t at, std::string_view mark) {
   return true;
 }
 
-// The first "<" or "=" from `from` on, or the line's size: eight bytes at a time, as most of a
-// line is values and blanks.
-std::size_t NextMarkChar(std::string_view line, std::size_t from) {
-  std::size_t i = from;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-    for (; i + 8 <= line.size(); i += 8) {
-      uint64_t word;
-      std::memcpy(&word, line.data() + i, 8);
-      const uint64_t angle = word ^ (kOnes * '<');
-      const uint64_t equals = word ^ (kOnes * '=');
-      // The lowest marked byte is exactly the first match (marks above it may be false).
-      const uint64_t hit = (((angle - kOnes) & ~angle) | ((equals - kOnes) & ~equals)) & kHighs;
-      if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
-    }
-  }
-  while (i < line.size() && line[i] != '<' && line[i] != '=') ++i;
-  return i;
-}
-
 // Where each mark first stands on the line (as a search for it in any letter case finds it), in
 // one pass: every occurrence of a tag begins at a "<" and every occurrence of an attribute ends
 // at an "=", so the first one is met at the first of those it fits.
@@ -140,8 +119,8 @@ TagPlaces FindTags(std::string_view line, const TagIndex& index) {
   const TagMarks& marks = index.marks;
   unsigned angles = index.angleTags;  // not found yet
   unsigned attributes = index.attributeTags;
-  for (std::size_t at = NextMarkChar(line, 0); at < line.size() && (angles | attributes) != 0;
-       at = NextMarkChar(line, at + 1)) {
+  for (std::size_t at = FindEither(line, 0, '<', '='); at < line.size() && (angles | attributes) != 0;
+       at = FindEither(line, at + 1, '<', '=')) {
     const char c = line[at];
     unsigned candidates = 0;
     if (c == '<' && at + 1 < line.size()) {
@@ -152,8 +131,8 @@ TagPlaces FindTags(std::string_view line, const TagIndex& index) {
     while (candidates != 0) {
       const auto t = static_cast<std::size_t>(std::countr_zero(candidates));
       candidates &= candidates - 1;
+      if (c == '=' && at + 1 < marks[t].size()) continue;  // the attribute would begin before the line
       const std::size_t start = c == '<' ? at : at + 1 - marks[t].size();
-      if (c == '=' && at + 1 < marks[t].size()) continue;
       if (!MarkAt(line, start, marks[t])) continue;
       place[t] = start;
       angles &= ~(1U << t);

@@ -150,19 +150,12 @@ void OutputFile::Raw(std::string_view text) {
 
 void OutputFile::FlushIfFull() {
   if (buffer_.size() < kFlushSize) return;
-  if (file_ == nullptr) {
-    buffer_.clear();
-    return;
-  }
   // A file of a few buffers (a live file rewritten for every fix) is done sooner without a thread.
-  if (!writeback_ && directBuffers_ < kDirectBuffers) {
-    ++directBuffers_;
-    Flush();
-    return;
+  if (file_ != nullptr && !writeback_ && ++directBuffers_ > kDirectBuffers) {
+    writeback_ = std::make_unique<Writeback>(file_);
   }
-  if (!writeback_) writeback_ = std::make_unique<Writeback>(file_);
-  writeback_->Write(buffer_);
-  buffer_.reserve(kFlushSize + 4096);
+  Flush();
+  if (writeback_) buffer_.reserve(kFlushSize + 4096);  // the buffer handed back may be a new one
 }
 
 void OutputFile::Flush() {
