@@ -287,23 +287,34 @@ bool ReadFixedLayout(std::string_view s, CivilTime& c) {
   return true;
 }
 
+// What the stored-form reader makes of a text.
+struct StoredForm {
+  bool matched = false;              // the text has one of the stored layouts
+  std::optional<TimeSeconds> time;   // and this time, when it is a valid one
+  bool canonical = false;            // the text is what MakeTimestamp makes of that time
+};
+constexpr StoredForm kNotAStoredTime{true, std::nullopt, false};
+
 // The stored forms "yyyy-mm-dd hh:nn:ss" and "yyyy-mm-dd hh:nn:ss AM/PM" without the general
-// scanner; nullopt when `text` has another layout.
-std::optional<std::optional<TimeSeconds>> ParseStoredForm(std::string_view text) {
+// scanner; not matched when `text` has another layout.
+StoredForm ReadStoredForm(std::string_view text) {
   CivilTime c;
-  if ((text.size() != 19 && text.size() != 22) || text[10] != ' ' || !ReadFixedLayout(text, c)) return std::nullopt;
+  if ((text.size() != 19 && text.size() != 22) || text[10] != ' ' || !ReadFixedLayout(text, c)) return {};
+  bool canonical = false;
   if (text.size() == 22) {
     const std::string_view designator = text.substr(20);
     const bool pm = designator == kPmDesignator;
-    if (text[19] != ' ' || (!pm && designator != kAmDesignator)) return std::nullopt;
-    if (c.hour > 12) return std::optional<TimeSeconds>{};
+    if (text[19] != ' ' || (!pm && designator != kAmDesignator)) return {};
+    if (c.hour > 12) return kNotAStoredTime;
+    // The program's own form writes the hour after midnight and noon as 12.
+    canonical = c.hour != 0;
     if (c.hour == 12) c.hour = 0;
     if (pm) c.hour += 12;
   }
-  if (!IsValidCivil(c)) return std::optional<TimeSeconds>{};
+  if (!IsValidCivil(c)) return kNotAStoredTime;
   const TimeSeconds t = ToSeconds(c);
-  if (!InDateRange(t)) return std::optional<TimeSeconds>{};
-  return std::optional<TimeSeconds>{t};
+  if (!InDateRange(t)) return kNotAStoredTime;
+  return {true, t, canonical};
 }
 
 }  // namespace
@@ -311,7 +322,7 @@ std::optional<std::optional<TimeSeconds>> ParseStoredForm(std::string_view text)
 std::optional<TimeSeconds> ParseDateTime(std::string_view text) {
   text = Trim(text);
   if (text.empty()) return std::nullopt;
-  if (const auto stored = ParseStoredForm(text)) return *stored;
+  if (const StoredForm stored = ReadStoredForm(text); stored.matched) return stored.time;
   Scanner sc{text};
   CivilTime c;
   bool hasDate = false;
@@ -343,8 +354,9 @@ TimeSeconds ParseDateTimeOrThrow(std::string_view text) {
   return *t;
 }
 
-TimestampText MakeTimestamp(TimeSeconds t) {
-  const CivilTime c = ToCivil(t);
+namespace {
+
+TimestampText StampOfCivil(const CivilTime& c) {
   TimestampText text;
   char* p = text.chars.data();
   const auto two = [&p](int v) {
@@ -368,6 +380,10 @@ TimestampText MakeTimestamp(TimeSeconds t) {
   std::memcpy(p, designator.data(), designator.size());
   return text;
 }
+
+}  // namespace
+
+TimestampText MakeTimestamp(TimeSeconds t) { return StampOfCivil(ToCivil(t)); }
 
 void AppendTimestamp(std::string& out, TimeSeconds t) { out.append(MakeTimestamp(t).view()); }
 
@@ -424,17 +440,25 @@ CompactString OziDateToText(std::string_view field, int gmtMinutes) {
 }
 
 std::optional<OziDate> TextToOziDate(std::string_view text, int gmtMinutes) {
-  const auto t = ParseDateTime(text);
+  // A stored layout needs no trimming: it begins with a digit and ends with one or a designator.
+  const StoredForm stored = ReadStoredForm(text);
+  const auto t = stored.matched ? stored.time : ParseDateTime(text);
   if (!t) return std::nullopt;
   const TimeSeconds gmt = *t - static_cast<TimeSeconds>(gmtMinutes) * 60;
   if (!InDateRange(gmt)) return std::nullopt;
   OziDate d;
-  d.gmtForm = MakeTimestamp(gmt);
+  if (gmtMinutes == 0 && stored.canonical) {
+    std::memcpy(d.gmtForm.chars.data(), text.data(), d.gmtForm.chars.size());
+  } else {
+    d.gmtForm = MakeTimestamp(gmt);
+  }
   static const TimeSeconds k1900 = ToSeconds(CivilTime{1900, 1, 1, 0, 0, 0});
   const double s = static_cast<double>(gmt - k1900);
-  d.dayNumber = RoundAtDecimals(s / kSecondsPerDay + 2, 6);
+  d.days = s / kSecondsPerDay + 2;
   return d;
 }
+
+double OziDate::DayNumber() const { return RoundAtDecimals(days, 6); }
 
 int32_t ReadBytesAsLong(std::string_view bytes, long start, int count) {
   if (start < 1 || count < 1 || count > 4 || static_cast<std::size_t>(start - 1 + count) > bytes.size()) {
@@ -479,9 +503,10 @@ Stamp IsoTimeToStamp(std::string_view elementText, int gmtMinutes) {
     }
     if (z < elementText.size() && elementText[z] == 'Z') {
       if (!IsValidCivil(c)) return {};
-      const TimeSeconds t = ToSeconds(c) + static_cast<TimeSeconds>(gmtMinutes) * 60;
-      if (!InDateRange(ToSeconds(c)) || !InDateRange(t)) return {};
-      return {CompactString(MakeTimestamp(t).view()), t};
+      const TimeSeconds utc = ToSeconds(c);
+      const TimeSeconds t = utc + static_cast<TimeSeconds>(gmtMinutes) * 60;
+      if (!InDateRange(utc) || !InDateRange(t)) return {};
+      return {CompactString((gmtMinutes == 0 ? StampOfCivil(c) : MakeTimestamp(t)).view()), t};
     }
   }
   const long t = InStrNoCase(elementText, "T");

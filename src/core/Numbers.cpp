@@ -205,10 +205,19 @@ namespace {
 constexpr std::array<double, 16> kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// How near a half the scaled value x may come before the two roundings could disagree: the
+// 15-digit step moves x by at most half a unit of its 15th significant digit, and computing x by
+// under a fifth of such a unit; the margins here are ten times that or more.
+double HalfwayMargin(double x) {
+  if (x < 1e6) return 1e-8;
+  if (x < 1e9) return 1e-5;
+  if (x < 1e11) return 1e-3;
+  return 1e-2;  // below 1e13: 0.005 + 0.002 at most
+}
+
 // |v| × 10^decimals rounded as the digit route below rounds it (15 significant digits, then half
 // up), for the common case where that is plain arithmetic: at least one and at most 13 digits
-// kept (so the 15-digit step moves the value by under 0.005 of the last kept unit), and the
-// scaled value not within 0.01 of a half, where the two roundings could disagree. The digit
+// kept, and the scaled value not so near a half that the two roundings could disagree. The digit
 // route handles everything else.
 bool RoundScaledFast(double v, int decimals, uint64_t& scaled) {
   if (!std::isfinite(v) || decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size())) return false;
@@ -216,7 +225,7 @@ bool RoundScaledFast(double v, int decimals, uint64_t& scaled) {
   if (x < 1 || x >= 1e13) return false;
   const double whole = static_cast<double>(static_cast<int64_t>(x));  // floor: x is positive and small
   const double fraction = x - whole;
-  if (std::fabs(fraction - 0.5) <= 0.01) return false;
+  if (std::fabs(fraction - 0.5) <= HalfwayMargin(x)) return false;
   scaled = static_cast<uint64_t>(fraction < 0.5 ? whole : whole + 1);
   return true;
 }
@@ -302,7 +311,8 @@ double RoundAtDecimals(double v, int decimals) {
   // N / 10^d is the correctly rounded double of the decimal N × 10^-d, which is what reading the
   // formatted text gives.
   if (uint64_t scaled = 0; RoundScaledFast(v, decimals, scaled)) {
-    const double r = static_cast<double>(scaled) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+    const double whole = static_cast<double>(scaled);
+    const double r = decimals == 0 ? whole : whole / kPowersOfTen[static_cast<std::size_t>(decimals)];
     return std::signbit(v) ? -r : r;
   }
   std::string text;
@@ -314,46 +324,84 @@ double RoundAtDecimals(double v, int decimals) {
 
 namespace {
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* WriteTwoDigits(char* p, unsigned v) {
+  std::memcpy(p, kDigitPairs + 2 * v, 2);
+  return p + 2;
+}
+
+// The whole part of a coordinate or day number, most often one to five digits.
+char* WriteWhole(char* p, uint64_t v) {
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v < 100) return WriteTwoDigits(p, static_cast<unsigned>(v));
+  if (v < 1000) {
+    *p = static_cast<char>('0' + v / 100);
+    return WriteTwoDigits(p + 1, static_cast<unsigned>(v % 100));
+  }
+  return std::to_chars(p, p + 20, v).ptr;
+}
+
+// n / 10^6 for 1 <= n < 10^15, without trailing zeros.
+char* WriteMillionths(char* p, bool negative, uint64_t n) {
+  if (negative) *p++ = '-';
+  p = WriteWhole(p, n / 1000000);
+  const auto fraction = static_cast<unsigned>(n % 1000000);
+  if (fraction == 0) return p;
+  *p++ = '.';
+  p = WriteTwoDigits(p, fraction / 10000);
+  p = WriteTwoDigits(p, fraction / 100 % 100);
+  p = WriteTwoDigits(p, fraction % 100);
+  while (p[-1] == '0') --p;
+  return p;
+}
+
 // A value that is the nearest double to n / 10^6 for a whole n of at most 15 digits (a coordinate
 // or a day number rounded to six decimals): no other decimal of 15 digits or fewer comes to the
 // same double, so the digits of n are its shortest ones and it is written from n directly.
-bool AppendSixDecimals(std::string& out, double v) {
-  if constexpr (FLT_EVAL_METHOD != 0) return false;  // the check below needs plain double steps
+// Nothing is written (nullptr) for other values.
+char* WriteSixDecimals(char* p, double v) {
+  if constexpr (FLT_EVAL_METHOD != 0) return nullptr;  // the check below needs plain double steps
   const double scaled = v * 1e6;
-  if (!(std::fabs(scaled) < 1e15)) return false;
-  const auto n = static_cast<long long>(std::nearbyint(scaled));
-  if (n == 0 || static_cast<double>(n) / 1e6 != v) return false;
-  const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-  if (n < 0) out.push_back('-');
-  AppendInt(out, static_cast<long long>(magnitude / 1000000));
-  auto fraction = static_cast<unsigned>(magnitude % 1000000);
-  if (fraction == 0) return true;
-  std::array<char, 6> digits{};
-  for (std::size_t i = digits.size(); i-- > 0; fraction /= 10) digits[i] = static_cast<char>('0' + fraction % 10);
-  std::size_t length = digits.size();
-  while (digits[length - 1] == '0') --length;
-  out.push_back('.');
-  out.append(digits.data(), length);
-  return true;
+  if (!(std::fabs(scaled) < 1e15)) return nullptr;
+  // Any rounding to a neighbouring whole number will do: the check below accepts only the n.
+  const auto n = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+  if (n == 0 || static_cast<double>(n) / 1e6 != v) return nullptr;
+  return WriteMillionths(p, n < 0, n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n));
+}
+
+char* WriteChars(char* p, const char* from, std::size_t count) {
+  std::memcpy(p, from, count);
+  return p + count;
+}
+
+char* WriteRepeated(char* p, char c, std::size_t count) {
+  std::memset(p, c, count);
+  return p + count;
 }
 
 }  // namespace
 
-void AppendDouble(std::string& out, double v) {
+char* WriteDouble(char* p, double v) {
   if (v == 0 || !std::isfinite(v)) {
-    out.push_back('0');
-    return;
+    *p++ = '0';
+    return p;
   }
-  if (AppendSixDecimals(out, v)) return;
+  if (char* end = WriteSixDecimals(p, v)) return end;
   // Shortest round-trip digits first; they equal the 15-digit form whenever there are at most 15.
   std::array<char, 40> buf{};
   auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
-  const char* p = buf.data();
-  const bool negative = *p == '-';
-  if (negative) ++p;
+  const char* q = buf.data();
+  const bool negative = *q == '-';
+  if (negative) ++q;
   std::array<char, 20> digits{};
   int count = 0;
-  const char* q = p;
   for (; q < r.ptr && *q != 'e'; ++q) {
     if (*q != '.') digits[static_cast<std::size_t>(count++)] = *q;
   }
@@ -368,35 +416,51 @@ void AppendDouble(std::string& out, double v) {
     std::from_chars(e[0] == '+' ? e + 1 : e, r.ptr, exponent);
   }
   while (count > 1 && digits[static_cast<std::size_t>(count - 1)] == '0') --count;
-  if (negative) out.push_back('-');
+  if (negative) *p++ = '-';
   if (exponent >= 15 || exponent < -15) {
-    out.push_back(digits[0]);
+    *p++ = digits[0];
     if (count > 1) {
-      out.push_back('.');
-      out.append(digits.data() + 1, static_cast<std::size_t>(count - 1));
+      *p++ = '.';
+      p = WriteChars(p, digits.data() + 1, static_cast<std::size_t>(count - 1));
     }
-    out.push_back('E');
-    out.push_back(exponent < 0 ? '-' : '+');
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
     const int a = exponent < 0 ? -exponent : exponent;
-    if (a < 10) out.push_back('0');
-    AppendInt(out, a);
-    return;
+    if (a < 10) *p++ = '0';
+    return WriteInt(p, a);
   }
   if (exponent < 0) {
-    out.append("0.");
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out.append(digits.data(), static_cast<std::size_t>(count));
-    return;
+    *p++ = '0';
+    *p++ = '.';
+    p = WriteRepeated(p, '0', static_cast<std::size_t>(-exponent - 1));
+    return WriteChars(p, digits.data(), static_cast<std::size_t>(count));
   }
   const int integerDigits = exponent + 1;
   if (count <= integerDigits) {
-    out.append(digits.data(), static_cast<std::size_t>(count));
-    out.append(static_cast<std::size_t>(integerDigits - count), '0');
-  } else {
-    out.append(digits.data(), static_cast<std::size_t>(integerDigits));
-    out.push_back('.');
-    out.append(digits.data() + integerDigits, static_cast<std::size_t>(count - integerDigits));
+    p = WriteChars(p, digits.data(), static_cast<std::size_t>(count));
+    return WriteRepeated(p, '0', static_cast<std::size_t>(integerDigits - count));
   }
+  p = WriteChars(p, digits.data(), static_cast<std::size_t>(integerDigits));
+  *p++ = '.';
+  return WriteChars(p, digits.data() + integerDigits, static_cast<std::size_t>(count - integerDigits));
+}
+
+char* WriteRoundedAtSix(char* p, double v) {
+  // RoundAtDecimals makes scaled / 10^6 of this, which WriteDouble writes as the digits of scaled.
+  if (uint64_t scaled = 0; RoundScaledFast(v, 6, scaled)) return WriteMillionths(p, std::signbit(v), scaled);
+  return WriteDouble(p, RoundAtDecimals(v, 6));
+}
+
+char* WriteInt(char* p, long long v) { return std::to_chars(p, p + kMaxNumberText, v).ptr; }
+
+void AppendDouble(std::string& out, double v) {
+  std::array<char, kMaxNumberText> text;
+  out.append(text.data(), WriteDouble(text.data(), v));
+}
+
+void AppendRoundedAtSix(std::string& out, double v) {
+  std::array<char, kMaxNumberText> text;
+  out.append(text.data(), WriteRoundedAtSix(text.data(), v));
 }
 
 std::string DoubleToText(double v) {
@@ -406,9 +470,8 @@ std::string DoubleToText(double v) {
 }
 
 void AppendInt(std::string& out, long long v) {
-  std::array<char, 24> buf{};
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-  out.append(buf.data(), r.ptr);
+  std::array<char, kMaxNumberText> text;
+  out.append(text.data(), WriteInt(text.data(), v));
 }
 
 std::string IntToText(long long v) {

@@ -1,5 +1,9 @@
 #include "output/Ozi.h"
 
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
 #include "app/Molvar.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
@@ -10,26 +14,31 @@
 namespace molvar {
 namespace {
 
-constexpr double kFeetPerMetre = 3.28083;
+constexpr int64_t kFeetPerMetreE5 = 328083;  // feet per metre, 3.28083, in units of 10^-5
 constexpr int32_t kOziNoAltitude = -777;
 constexpr char kOziComma = static_cast<char>(209);
 
-// Whole feet, or the format's "no altitude" for 0 (the store's unknown altitude).
+}  // namespace
+
 long long OziFeet(int32_t metres) {
-  // A whole number of feet well inside a double's exact integers.
-  const auto feet = static_cast<long long>(RoundAtDecimals(metres * kFeetPerMetre, 0));
+  // metres × 3.28083 has at most 15 significant digits for any 32-bit metres, so rounding its
+  // 15-digit form half away from zero is rounding the exact product: done here in whole numbers.
+  const int64_t magnitude = (std::abs(int64_t{metres}) * kFeetPerMetreE5 + 50000) / 100000;
+  const long long feet = metres < 0 ? -magnitude : magnitude;
   return feet == 0 ? kOziNoAltitude : feet;
 }
 
+namespace {
+
 // Six decimals at most, written without trailing zeros.
-void AppendOziDegrees(std::string& line, double degrees) { AppendDouble(line, RoundAtDecimals(degrees, 6)); }
+void AppendOziDegrees(std::string& line, double degrees) { AppendRoundedAtSix(line, degrees); }
 
 }  // namespace
 
 std::string_view OziDateTimePart(std::string_view text, int16_t part) {
-  const long blank = InStr(text, " ");
-  if (blank == 0) return {};
-  return part == 0 ? Left(text, blank - 1) : Mid(text, blank + 1);
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return {};
+  return part == 0 ? text.substr(0, blank) : text.substr(blank + 1);
 }
 
 std::string OziFieldText(std::string_view text) {
@@ -65,26 +74,34 @@ void WriteOziHeader(Molvar& m, int16_t kind) {
 
 namespace {
 
+char* WriteText(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// Built in place: every field has a bounded length.
 void AppendOziTrackPoint(std::string& line, const TrackPoint& p, int gmtMinutes) {
-  AppendOziDegrees(line, p.Latitude);
-  line.append(", ");
-  AppendOziDegrees(line, p.Longitude);
-  line.append(", ");
-  AppendInt(line, p.Flag);
-  line.append(", ");
-  AppendInt(line, OziFeet(p.Altitude));
-  line.append(", ");
+  std::array<char, 4 * kMaxNumberText + 2 * sizeof(TimestampText) + 16> text;
+  char* at = WriteRoundedAtSix(text.data(), p.Latitude);
+  at = WriteText(at, ", ");
+  at = WriteRoundedAtSix(at, p.Longitude);
+  at = WriteText(at, ", ");
+  at = WriteInt(at, p.Flag);
+  at = WriteText(at, ", ");
+  at = WriteInt(at, OziFeet(p.Altitude));
+  at = WriteText(at, ", ");
   // A point without a readable time gets empty time fields, which read back as "no time".
   if (const auto date = TextToOziDate(p.DateTime.view(), gmtMinutes)) {
-    AppendDouble(line, date->dayNumber);
-    line.append(", ");
-    line.append(OziDateTimePart(date->gmtForm.view(), 0));
-    line.append(", ");
-    line.append(OziDateTimePart(date->gmtForm.view(), 1));
+    at = WriteRoundedAtSix(at, date->days);
+    at = WriteText(at, ", ");
+    at = WriteText(at, OziDateTimePart(date->gmtForm.view(), 0));
+    at = WriteText(at, ", ");
+    at = WriteText(at, OziDateTimePart(date->gmtForm.view(), 1));
   } else {
-    line.append(", , ");
+    at = WriteText(at, ", , ");
   }
-  line.append("\r\n");
+  at = WriteText(at, "\r\n");
+  line.append(text.data(), at);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ void WriteOziWaypoint(Molvar& m, int32_t k);
 // The date (selector 0) or the time (selector 1) of a timestamp: the text before or after its
 // first blank; both empty when it has no blank.
 std::string_view OziDateTimePart(std::string_view text, int16_t part);
+// Altitude in whole feet: metres × 3.28083 rounded as the "0" pattern rounds it, or -777 (the
+// format's "no altitude") when that is 0, as it is for the store's unknown altitude.
+long long OziFeet(int32_t metres);
 // A text as one comma-separated field: commas become the character Ozi reads as a comma inside a
 // field (209), line breaks and other control characters become blanks.
 std::string OziFieldText(std::string_view text);

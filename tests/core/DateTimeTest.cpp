@@ -97,20 +97,39 @@ TEST(OziDates, DayNumbersBothWays) {
 
   auto jan1 = TextToOziDate("1900-01-01 00:00:00", 0);
   ASSERT_TRUE(jan1);
-  EXPECT_DOUBLE_EQ(jan1->dayNumber, 2.0);
+  EXPECT_DOUBLE_EQ(jan1->DayNumber(), 2.0);
   EXPECT_EQ(jan1->gmtForm.view(), "1900-01-01 12:00:00 AM");
 
   auto noon = TextToOziDate("2007-03-14 01:00:00 PM", 60);
   ASSERT_TRUE(noon);
-  EXPECT_DOUBLE_EQ(noon->dayNumber, 39155.5);
+  EXPECT_DOUBLE_EQ(noon->DayNumber(), 39155.5);
   EXPECT_EQ(noon->gmtForm.view(), "2007-03-14 12:00:00 PM");
 
   auto second = TextToOziDate("2007-03-14 12:00:01 PM", 0);
   ASSERT_TRUE(second);
-  EXPECT_DOUBLE_EQ(second->dayNumber, 39155.500012);  // six decimals kept
+  EXPECT_DOUBLE_EQ(second->DayNumber(), 39155.500012);  // six decimals kept
 
   EXPECT_FALSE(TextToOziDate("", 0));
   EXPECT_FALSE(TextToOziDate("not a time", 0));
+}
+
+// The GMT form is the program's own form whatever form the stored text has.
+TEST(OziDates, GmtFormIsTheProgramsOwnForm) {
+  const auto gmtForm = [](std::string_view text, int gmtMinutes) {
+    const auto d = TextToOziDate(text, gmtMinutes);
+    return d ? std::string(d->gmtForm.view()) : std::string("none");
+  };
+  EXPECT_EQ(gmtForm("2007-03-14 12:30:00 AM", 0), "2007-03-14 12:30:00 AM");
+  EXPECT_EQ(gmtForm("2007-03-14 00:30:00 AM", 0), "2007-03-14 12:30:00 AM");
+  EXPECT_EQ(gmtForm("2007-03-14 00:30:00 PM", 0), "2007-03-14 12:30:00 PM");
+  EXPECT_EQ(gmtForm("2007-03-14 13:05:09", 0), "2007-03-14 01:05:09 PM");
+  EXPECT_EQ(gmtForm("2007-03-14 00:00:00", 0), "2007-03-14 12:00:00 AM");
+  EXPECT_EQ(gmtForm(" 2007-03-14 01:05:09 PM", 0), "2007-03-14 01:05:09 PM");
+  EXPECT_EQ(gmtForm("2007-03-14 01:05:09 PM ", 0), "2007-03-14 01:05:09 PM");
+  EXPECT_EQ(gmtForm("14-Mar-2007 13:05:09", 0), "2007-03-14 01:05:09 PM");
+  EXPECT_EQ(gmtForm("2007-03-14 01:05:09 PM", 60), "2007-03-14 12:05:09 PM");
+  EXPECT_EQ(gmtForm("2007-03-14 13:05:09 PM", 0), "none");
+  EXPECT_EQ(gmtForm("2007-02-30 01:05:09 PM", 0), "none");
 }
 
 TEST(IsoTime, GpxTimesWithOffsetApplied) {

@@ -243,6 +243,11 @@ TEST(RoundAtDecimals, AgreesWithTheDigitRuleOnRandomAndHalfwayValues) {
     double v = unit(random) * std::pow(10.0, magnitude(random));
     if (i % 3 == 0) v = (std::floor(v) + 0.5) / std::pow(10.0, d);              // exact-looking halves
     if (i % 3 == 1) v = (std::floor(v * 1e3) + 0.5) / std::pow(10.0, d) + 1e-13;  // just above a half
+    if (i % 3 == 2 && i % 2 == 1) {  // within a few units of the 15th digit of a half, either side
+      const double x = std::floor(v) + 0.5;
+      const double unit15 = std::pow(10.0, std::floor(std::log10(x)) - 14);
+      v = (x + (i % 7 - 3) * unit15 * (i % 5 + 1) * 0.3) / std::pow(10.0, d);
+    }
     if (i % 2 == 0) v = -v;
     const std::string expected = ReferencePattern(v, d);
     std::string text;

@@ -122,6 +122,24 @@ TEST(OziWriter, AltitudeFeetWithNoAltitudeValue) {
                        "45.1, -75.2, 0, -33, , , \r\n", "45.1, -75.2, 0, 3, , , \r\n"});
 }
 
+// The whole-number feet must be what rounding the product by the pattern rule gives, for every
+// metre value a point can hold.
+TEST(OziWriter, FeetAreThePatternRoundingOfTheProduct) {
+  const auto byPattern = [](int32_t metres) {
+    const auto feet = static_cast<long long>(RoundAtDecimals(metres * 3.28083, 0));
+    return feet == 0 ? -777LL : feet;
+  };
+  for (int32_t metres = -400000; metres <= 400000; ++metres) ASSERT_EQ(OziFeet(metres), byPattern(metres)) << metres;
+  for (int64_t metres = INT32_MIN; metres <= INT32_MAX; metres += 9973) {
+    ASSERT_EQ(OziFeet(static_cast<int32_t>(metres)), byPattern(static_cast<int32_t>(metres))) << metres;
+  }
+  EXPECT_EQ(OziFeet(INT32_MAX), byPattern(INT32_MAX));
+  EXPECT_EQ(OziFeet(INT32_MIN), byPattern(INT32_MIN));
+  EXPECT_EQ(OziFeet(0), -777);
+  EXPECT_EQ(OziFeet(1), 3);     // 3.28083
+  EXPECT_EQ(OziFeet(-1), -3);
+}
+
 TEST(OziWriter, HeadOfTrackAndWaypointFiles) {
   TestProgram t;
   Molvar& m = *t;
