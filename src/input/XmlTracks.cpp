@@ -142,24 +142,43 @@ TagPlaces FindTags(std::string_view line, const TagIndex& index) {
   return place;
 }
 
+// Where `mark` (lower case, beginning with "<") first stands in `text` in any letter case; npos
+// when it does not.
+std::size_t FindMark(std::string_view text, std::string_view mark) {
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    if (MarkAt(text, at, mark)) return at;
+  }
+  return std::string_view::npos;
+}
+
+// Every closing mark is one FindMark can find.
+constexpr bool ClosesFindable(const MarkupVocabulary& v) {
+  for (const ValueTag& tag : {v.lat, v.lon, v.ele, v.name, v.cmt, v.desc, v.time}) {
+    if (tag.close.empty()) continue;
+    if (tag.close.front() != '<') return false;
+    for (const char c : tag.close) {
+      if (c >= 'A' && c <= 'Z') return false;
+    }
+  }
+  return true;
+}
+static_assert(ClosesFindable(kGpx) && ClosesFindable(kXml));
+
 // The value of the tag opening at `at` with `tag.open`, cut before its closing mark (the rest of
 // the line when the mark is not on it).
 void TagValue(std::string_view line, std::size_t at, const ValueTag& tag, std::string& value) {
   if (at == std::string_view::npos) return;
-  const long start = static_cast<long>(at + tag.open.size()) + 1;
-  std::string_view v;
+  const std::size_t start = at + tag.open.size();  // the mark lies within the line
   if (tag.close.empty()) {
-    // Attribute: the quote after "=" is skipped and the value ends at the matching quote.
-    const std::string_view quote = Mid(line, start, 1) == "'" ? "'" : "\"";
-    v = Mid(line, start + 1);
-    const long end = InStr(v, quote);
-    if (end > 0) v = Left(v, end - 1);
+    // Attribute: the character after "=" is skipped as the quote, and the value ends at the next
+    // one of that kind (a double quote unless the skipped one was single).
+    const char quote = start < line.size() && line[start] == '\'' ? '\'' : '"';
+    const std::string_view rest = start < line.size() ? line.substr(start + 1) : std::string_view{};
+    value.assign(rest.substr(0, rest.find(quote)));
   } else {
-    v = Mid(line, start);
-    const long end = InStrNoCase(v, tag.close);
-    if (end > 0) v = Left(v, end - 1);
+    const std::string_view rest = line.substr(start);
+    value.assign(rest.substr(0, FindMark(rest, tag.close)));
   }
-  value.assign(v);
 }
 
 // The whole text as a rounded whole number; 0 when it is not a number or out of range.
