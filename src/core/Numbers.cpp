@@ -65,6 +65,17 @@ bool ParseShortDecimal(std::string_view span, double& value) {
   return true;
 }
 
+// Most number texts are a signed short decimal and nothing else (a coordinate, an altitude):
+// then they are read in one pass, to what NumberSpan and ParseSpan make of them.
+bool ParseWholeShortDecimal(std::string_view s, double& value) {
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (negative || s[0] == '+')) s.remove_prefix(1);
+  double quick = 0;
+  if (!ParseShortDecimal(s, quick)) return false;
+  value = negative ? -quick : quick;
+  return true;
+}
+
 // Parses a span found by NumberSpan; from_chars rejects a leading "+" and a bare leading ".".
 bool ParseSpan(std::string_view span, double& value) {
   bool negative = false;
@@ -111,6 +122,7 @@ double Val(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
   s.remove_prefix(i);
+  if (double quick = 0; ParseWholeShortDecimal(s, quick)) return quick;
   bool hasDigits = false;
   const std::size_t n = NumberSpan(s, hasDigits);
   if (n == 0) return 0;
@@ -121,6 +133,7 @@ double Val(std::string_view s) {
 bool TryParseNumber(std::string_view s, double& value) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  if (ParseWholeShortDecimal(s, value)) return true;
   bool hasDigits = false;
   const std::size_t n = NumberSpan(s, hasDigits);
   if (n == 0 || n != s.size()) return false;
