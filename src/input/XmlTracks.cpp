@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -21,15 +22,72 @@ namespace molvar {
 
 namespace {
 
+// A lower-case mark prepared to be compared with a line eight bytes at a time in any letter case:
+// its first and its last eight characters as little-endian words, with the case bit (0x20) in the
+// lanes of letters, where a line byte matches the letter in either case.
+class CaseFreeMark {
+ public:
+  static constexpr std::size_t kMaxSize = 16;
+
+  constexpr CaseFreeMark() = default;
+  constexpr CaseFreeMark(std::string_view mark) : text_(mark) {  // NOLINT: marks are written as literals
+    for (std::size_t k = 0; k < mark.size() && k < 8; ++k) {
+      head_ |= Lane(mark[k], k);
+      headFold_ |= Fold(mark[k], k);
+      headLanes_ |= uint64_t{0xFF} << (8 * k);
+    }
+    if (mark.size() > 8) {
+      for (std::size_t k = 0; k < 8; ++k) {
+        tail_ |= Lane(mark[mark.size() - 8 + k], k);
+        tailFold_ |= Fold(mark[mark.size() - 8 + k], k);
+      }
+    }
+  }
+  constexpr CaseFreeMark(const char* mark) : CaseFreeMark(std::string_view(mark)) {}  // NOLINT
+
+  constexpr std::string_view text() const { return text_; }
+  constexpr std::size_t size() const { return text_.size(); }
+  constexpr bool empty() const { return text_.empty(); }
+
+  // Whether the mark stands at `at` (at most the line's size) in any letter case.
+  bool At(std::string_view line, std::size_t at) const {
+    const std::size_t room = line.size() - at;
+    if (text_.size() > room) return false;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (room >= 8) {
+        if (((Word(line, at) | headFold_) & headLanes_) != head_) return false;
+        return text_.size() <= 8 || (Word(line, at + text_.size() - 8) | tailFold_) == tail_;
+      }
+    }
+    for (std::size_t k = 0; k < text_.size(); ++k) {
+      if (LowerChar(line[at + k]) != text_[k]) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr uint64_t Lane(char c, std::size_t k) { return uint64_t{static_cast<unsigned char>(c)} << (8 * k); }
+  static constexpr uint64_t Fold(char c, std::size_t k) { return c >= 'a' && c <= 'z' ? uint64_t{0x20} << (8 * k) : 0; }
+  static uint64_t Word(std::string_view line, std::size_t at) {
+    uint64_t word;
+    std::memcpy(&word, line.data() + at, 8);
+    return word;
+  }
+
+  std::string_view text_;
+  uint64_t head_ = 0, headFold_ = 0, headLanes_ = 0;
+  uint64_t tail_ = 0, tailFold_ = 0;
+};
+
 struct ValueTag {
-  std::string_view open;   // found in any letter case
-  std::string_view close;  // closing mark of the value; empty for an attribute
+  std::string_view open;  // found in any letter case
+  CaseFreeMark close;     // closing mark of the value; empty for an attribute
 };
 
 enum MarkupTag { kSegmentTag, kStartTag, kEndTag, kLatTag, kLonTag, kEleTag, kNameTag, kCmtTag,
                  kDescTag, kTimeTag, kMarkupTagCount };
 // The lower-case opening marks looked for on each line, by MarkupTag; empty ones are not wanted.
-using TagMarks = std::array<std::string_view, kMarkupTagCount>;
+using TagMarks = std::array<CaseFreeMark, kMarkupTagCount>;
 // Where each tag of one line first opens (0-based; npos when absent).
 using TagPlaces = std::array<std::size_t, kMarkupTagCount>;
 
@@ -74,7 +132,7 @@ struct TagIndex {
 constexpr TagIndex IndexTags(const TagMarks& marks) {
   TagIndex index{marks};
   for (std::size_t t = 0; t < kMarkupTagCount; ++t) {
-    const std::string_view mark = marks[t];
+    const std::string_view mark = marks[t].text();
     const auto bit = static_cast<uint16_t>(1U << t);
     if (mark.size() >= 2 && mark.front() == '<') {
       index.angleTags |= bit;
@@ -99,17 +157,6 @@ constexpr std::array<TagIndex, 2> kGpxMarks = {IndexTags(kGpx.Marks(false)), Ind
 constexpr std::array<TagIndex, 2> kXmlMarks = {IndexTags(kXml.Marks(false)), IndexTags(kXml.Marks(true))};
 static_assert(Indexed(kGpxMarks[0]) && Indexed(kGpxMarks[1]) && Indexed(kXmlMarks[0]) && Indexed(kXmlMarks[1]));
 
-// Whether `mark` (lower case) stands at `at` in any letter case.
-bool MarkAt(std::string_view line, std::size_t at, std::string_view mark) {
-  if (mark.size() > line.size() - at) return false;
-  // Marks that share their first two characters ("<trkpt", "<time>") mostly differ in the last.
-  if (LowerChar(line[at + mark.size() - 1]) != mark.back()) return false;
-  for (std::size_t k = 0; k + 1 < mark.size(); ++k) {
-    if (LowerChar(line[at + k]) != mark[k]) return false;
-  }
-  return true;
-}
-
 // Where each mark first stands on the line (as a search for it in any letter case finds it), in
 // one pass: every occurrence of a tag begins at a "<" and every occurrence of an attribute ends
 // at an "=", so the first one is met at the first of those it fits.
@@ -133,7 +180,7 @@ TagPlaces FindTags(std::string_view line, const TagIndex& index) {
       candidates &= candidates - 1;
       if (c == '=' && at + 1 < marks[t].size()) continue;  // the attribute would begin before the line
       const std::size_t start = c == '<' ? at : at + 1 - marks[t].size();
-      if (!MarkAt(line, start, marks[t])) continue;
+      if (!marks[t].At(line, start)) continue;
       place[t] = start;
       angles &= ~(1U << t);
       attributes &= ~(1U << t);
@@ -144,25 +191,34 @@ TagPlaces FindTags(std::string_view line, const TagIndex& index) {
 
 // Where `mark` (lower case, beginning with "<") first stands in `text` in any letter case; npos
 // when it does not.
-std::size_t FindMark(std::string_view text, std::string_view mark) {
+std::size_t FindMark(std::string_view text, const CaseFreeMark& mark) {
   for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    if (MarkAt(text, at, mark)) return at;
+    if (mark.At(text, at)) return at;
   }
   return std::string_view::npos;
 }
 
-// Every closing mark is one FindMark can find.
-constexpr bool ClosesFindable(const MarkupVocabulary& v) {
+// Every mark is lower case and short enough to be compared in two words, and every closing mark
+// is one FindMark can find.
+constexpr bool Comparable(const MarkupVocabulary& v) {
+  for (const bool waypoints : {false, true}) {
+    for (const CaseFreeMark& mark : v.Marks(waypoints)) {
+      if (mark.size() > CaseFreeMark::kMaxSize) return false;
+      for (const char c : mark.text()) {
+        if (c >= 'A' && c <= 'Z') return false;
+      }
+    }
+  }
   for (const ValueTag& tag : {v.lat, v.lon, v.ele, v.name, v.cmt, v.desc, v.time}) {
     if (tag.close.empty()) continue;
-    if (tag.close.front() != '<') return false;
-    for (const char c : tag.close) {
+    if (tag.close.text().front() != '<' || tag.close.size() > CaseFreeMark::kMaxSize) return false;
+    for (const char c : tag.close.text()) {
       if (c >= 'A' && c <= 'Z') return false;
     }
   }
   return true;
 }
-static_assert(ClosesFindable(kGpx) && ClosesFindable(kXml));
+static_assert(Comparable(kGpx) && Comparable(kXml));
 
 // The value of the tag opening at `at` with `tag.open`, cut before its closing mark (the rest of
 // the line when the mark is not on it).
@@ -234,13 +290,17 @@ bool TakeMarkupLine(MarkupReaderState& s, const MarkupVocabulary& tags, const Ta
   if (has(kSegmentTag)) s.NewSegment = true;
   if (has(kStartTag)) s.InPoint = true;
   if (s.InPoint) {
-    TagValue(line, place[kLatTag], tags.lat, s.lat);
-    TagValue(line, place[kLonTag], tags.lon, s.lon);
-    TagValue(line, place[kEleTag], tags.ele, s.ele);
-    TagValue(line, place[kNameTag], tags.name, s.name);
-    TagValue(line, place[kCmtTag], tags.cmt, s.cmt);
-    TagValue(line, place[kDescTag], tags.desc, s.desc);
-    TagValue(line, place[kTimeTag], tags.time, s.time);
+    // Most lines hold one value or none: the call is made only for a tag that is there.
+    const auto take = [&](MarkupTag t, const ValueTag& tag, std::string& value) {
+      if (has(t)) TagValue(line, place[t], tag, value);
+    };
+    take(kLatTag, tags.lat, s.lat);
+    take(kLonTag, tags.lon, s.lon);
+    take(kEleTag, tags.ele, s.ele);
+    take(kNameTag, tags.name, s.name);
+    take(kCmtTag, tags.cmt, s.cmt);
+    take(kDescTag, tags.desc, s.desc);
+    take(kTimeTag, tags.time, s.time);
   }
   if (has(kEndTag)) s.EndPoint = true;
   return s.EndPoint;
