@@ -1,15 +1,42 @@
 #include "core/TrackStore.h"
 
+#include <memory>
+#include <new>
+
 #include "core/Errors.h"
+#include "platform/Memory.h"
 
 namespace molvar {
 
+namespace {
+
+// Aligned to its size, so that the block can be one large page.
+constexpr std::align_val_t kBlockAlignment{TrackStore::kBlockBytes};
+
+}  // namespace
+
+void TrackStore::BlockRelease::operator()(TrackPoint* block) const {
+  std::destroy_n(block, kPointsPerBlock);
+  ::operator delete(block, kBlockAlignment);
+}
+
+TrackStore::Block TrackStore::NewBlock() {
+  void* memory = ::operator new(kBlockBytes, kBlockAlignment);
+  AdviseLargePages(memory, kBlockBytes);
+  auto* points = static_cast<TrackPoint*>(memory);
+  try {
+    std::uninitialized_value_construct_n(points, kPointsPerBlock);
+  } catch (...) {
+    ::operator delete(memory, kBlockAlignment);
+    throw;
+  }
+  return Block(points);
+}
+
 void TrackStore::Resize(int32_t n) {
   if (n < 0) throw RuntimeError(kErrSubscript);
-  const auto blocksNeeded = static_cast<std::size_t>((static_cast<int64_t>(n) + kBlockSize - 1) >> kBlockShift);
-  while (blocks_.size() < blocksNeeded) {
-    blocks_.push_back(std::make_unique<TrackPoint[]>(kBlockSize));
-  }
+  const auto blocksNeeded = (static_cast<std::size_t>(n) + kPointsPerBlock - 1) / kPointsPerBlock;
+  while (blocks_.size() < blocksNeeded) blocks_.push_back(NewBlock());
   // Elements beyond the old bound may hold values from before a shrink: they start fresh.
   for (int32_t i = bound_ + 1; i <= n; ++i) Slot(i) = TrackPoint{};
   bound_ = n;

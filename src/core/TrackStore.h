@@ -24,17 +24,21 @@ struct TrackPoint {
 };
 
 // Points live in fixed-size blocks, so growing never copies what is stored and a point's address
-// never changes. Indexes are 1-based. `bound` is the upper bound of the arrays (the last element
+// never changes. A block is one large page where the system has them (a million points touch 50
+// pages instead of 24,000). Indexes are 1-based. `bound` is the upper bound of the arrays (the last element
 // that exists); the readers keep it equal to PointCount.
 class TrackStore {
  public:
+  static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kPointsPerBlock = kBlockBytes / sizeof(TrackPoint);
+
   int32_t PointCount = 0;
 
   // Makes elements 1..n exist: elements up to the old bound keep their values, new ones start as
   // 0 or empty; elements beyond n are dropped.
   void GrowTrackStore(int32_t n) {
     // One more point into a block that exists: what every reader does for every point.
-    if (n == bound_ + 1 && static_cast<std::size_t>(bound_ >> kBlockShift) < blocks_.size()) {
+    if (n == bound_ + 1 && static_cast<std::size_t>(bound_ / kPointsPerBlock) < blocks_.size()) {
       Slot(n) = TrackPoint{};
       bound_ = n;
       return;
@@ -58,17 +62,20 @@ class TrackStore {
   const TrackPoint& operator[](int32_t i) const { return const_cast<TrackStore*>(this)->Slot(i); }
 
  private:
-  static constexpr int32_t kBlockShift = 12;
-  static constexpr int32_t kBlockSize = 1 << kBlockShift;
-
   TrackPoint& Slot(int32_t i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    return blocks_[k >> kBlockShift][k & (kBlockSize - 1)];
+    return blocks_[k / kPointsPerBlock][k % kPointsPerBlock];
   }
 
   void Resize(int32_t n);
 
-  std::vector<std::unique_ptr<TrackPoint[]>> blocks_;
+  struct BlockRelease {
+    void operator()(TrackPoint* block) const;
+  };
+  using Block = std::unique_ptr<TrackPoint[], BlockRelease>;
+  static Block NewBlock();
+
+  std::vector<Block> blocks_;
   int32_t bound_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/Errors.h"
 
 namespace molvar {
@@ -25,18 +27,25 @@ TEST(TrackStore, FirstPointStartsEmpty) {
 
 TEST(TrackStore, GrowthKeepsContentsAcrossBlocks) {
   TrackStore t;
-  const int32_t n = 10000;  // spans several storage blocks
+  const auto block = static_cast<int32_t>(TrackStore::kPointsPerBlock);
+  const int32_t n = 2 * block + block / 2;  // spans three storage blocks
   for (int32_t i = 1; i <= n; ++i) {
     t.PointCount = i;
     t.GrowTrackStore(i);
     t.at(i).Latitude = i;
-    t.at(i).DateTime = "2007-03-14 12:00:00 PM and a text too long for the inline buffer";
+    if (i % 1000 == 0 || i % block <= 1 || i == n) t.at(i).DateTime = "a text too long for the inline buffer " + std::to_string(i);
   }
   EXPECT_EQ(t.Bound(), n);
-  for (int32_t i : {1, 4096, 4097, 8192, n}) {
-    EXPECT_EQ(t.at(i).Latitude, i);
-    EXPECT_EQ(t.at(i).DateTime, "2007-03-14 12:00:00 PM and a text too long for the inline buffer");
+  for (int32_t i = 1; i <= n; ++i) ASSERT_EQ(t.at(i).Latitude, i);
+  for (int32_t i : {1, block, block + 1, 2 * block, 2 * block + 1, n}) {
+    EXPECT_EQ(t.at(i).DateTime, "a text too long for the inline buffer " + std::to_string(i)) << i;
+    EXPECT_EQ(&t.at(i), &t[i]);
   }
+  // A point keeps its address while the store grows.
+  const TrackPoint* first = &t.at(1);
+  t.GrowTrackStore(n + block);
+  EXPECT_EQ(&t.at(1), first);
+  EXPECT_EQ(t.at(n + block).Latitude, 0);
 }
 
 TEST(TrackStore, ShrinkThenRegrowGivesFreshElements) {
