@@ -63,7 +63,14 @@ bool LineReader::Next(std::string_view& line) {
     any = true;
     if (end) {
       pos_ += length + 1;
-      skipLineFeed_ = *end == '\r';
+      // The LF of a CR LF is taken now, or at the next call when the buffer ends between them.
+      if (*end == '\r') {
+        if (pos_ == size_) {
+          skipLineFeed_ = true;
+        } else if (buffer_[pos_] == '\n') {
+          ++pos_;
+        }
+      }
       if (carry_.empty()) {
         line = std::string_view(start, length < kMaxLineLength ? length : kMaxLineLength);
         return true;

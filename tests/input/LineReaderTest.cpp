@@ -25,6 +25,8 @@ TEST(LineReader, EveryLineEndStyle) {
   EXPECT_EQ(AllLines(path), (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
   testing::WriteFile(path, "x\r\n");
   EXPECT_EQ(AllLines(path), (std::vector<std::string>{"x"}));
+  testing::WriteFile(path, "a\r\r\nb\n\rc\r");
+  EXPECT_EQ(AllLines(path), (std::vector<std::string>{"a", "", "b", "", "c"}));
   testing::WriteFile(path, "");
   EXPECT_TRUE(AllLines(path).empty());
   testing::WriteFile(path, std::string("\0\xff\r\n\0", 5));
@@ -41,6 +43,13 @@ TEST(LineReader, CrLfSplitAcrossBufferEdge) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].size(), (1u << 20) - 1);
   EXPECT_EQ(lines[1], "b");
+  // A CR ending the buffer and no LF after it: the next line starts at once.
+  content.replace(content.size() - 5, 5, "\rb\r\nc");
+  testing::WriteFile(path, content);
+  lines = AllLines(path);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "b");
+  EXPECT_EQ(lines[2], "c");
 }
 
 TEST(LineReader, HugeLineIsCut) {
