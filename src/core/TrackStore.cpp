@@ -15,22 +15,16 @@ constexpr std::align_val_t kBlockAlignment{TrackStore::kBlockBytes};
 
 }  // namespace
 
-void TrackStore::BlockRelease::operator()(TrackPoint* block) const {
-  std::destroy_n(block, kPointsPerBlock);
-  ::operator delete(block, kBlockAlignment);
-}
+void TrackStore::BlockRelease::operator()(void* block) const { ::operator delete(block, kBlockAlignment); }
 
 TrackStore::Block TrackStore::NewBlock() {
-  void* memory = ::operator new(kBlockBytes, kBlockAlignment);
-  AdviseLargePages(memory, kBlockBytes);
-  auto* points = static_cast<TrackPoint*>(memory);
-  try {
-    std::uninitialized_value_construct_n(points, kPointsPerBlock);
-  } catch (...) {
-    ::operator delete(memory, kBlockAlignment);
-    throw;
-  }
-  return Block(points);
+  Block block(::operator new(kBlockBytes, kBlockAlignment));
+  AdviseLargePages(block.get(), kBlockBytes);
+  return block;
+}
+
+TrackStore::~TrackStore() {
+  for (int32_t i = 1; i <= constructed_; ++i) std::destroy_at(Place(i));
 }
 
 void TrackStore::Resize(int32_t n) {
@@ -38,7 +32,7 @@ void TrackStore::Resize(int32_t n) {
   const auto blocksNeeded = (static_cast<std::size_t>(n) + kPointsPerBlock - 1) / kPointsPerBlock;
   while (blocks_.size() < blocksNeeded) blocks_.push_back(NewBlock());
   // Elements beyond the old bound may hold values from before a shrink: they start fresh.
-  for (int32_t i = bound_ + 1; i <= n; ++i) Slot(i) = TrackPoint{};
+  for (int32_t i = bound_ + 1; i <= n; ++i) Refresh(i);
   bound_ = n;
 }
 

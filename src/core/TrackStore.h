@@ -2,6 +2,7 @@
 // The track store (points 1..PointCount), the waypoint store and the last NMEA fix.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,17 @@ class TrackStore {
 
   int32_t PointCount = 0;
 
+  TrackStore() = default;
+  TrackStore(const TrackStore&) = delete;
+  TrackStore& operator=(const TrackStore&) = delete;
+  ~TrackStore();
+
   // Makes elements 1..n exist: elements up to the old bound keep their values, new ones start as
   // 0 or empty; elements beyond n are dropped.
   void GrowTrackStore(int32_t n) {
     // One more point into a block that exists: what every reader does for every point.
     if (n == bound_ + 1 && static_cast<std::size_t>(bound_ / kPointsPerBlock) < blocks_.size()) {
-      Slot(n) = TrackPoint{};
+      Refresh(n);
       bound_ = n;
       return;
     }
@@ -62,20 +68,34 @@ class TrackStore {
   const TrackPoint& operator[](int32_t i) const { return const_cast<TrackStore*>(this)->Slot(i); }
 
  private:
-  TrackPoint& Slot(int32_t i) {
+  // The place of element i, whether or not a point lives there yet.
+  TrackPoint* Place(int32_t i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    return blocks_[k / kPointsPerBlock][k % kPointsPerBlock];
+    return static_cast<TrackPoint*>(blocks_[k / kPointsPerBlock].get()) + k % kPointsPerBlock;
+  }
+  TrackPoint& Slot(int32_t i) { return *Place(i); }
+  // Element i as a fresh point: made in its place the first time, reset after a shrink.
+  void Refresh(int32_t i) {
+    if (i > constructed_) {
+      new (Place(i)) TrackPoint{};
+      constructed_ = i;
+    } else {
+      Slot(i) = TrackPoint{};
+    }
   }
 
   void Resize(int32_t n);
 
+  // A block is raw memory: points are made in it only as the store reaches them, so a small
+  // store touches little of its block.
   struct BlockRelease {
-    void operator()(TrackPoint* block) const;
+    void operator()(void* block) const;
   };
-  using Block = std::unique_ptr<TrackPoint[], BlockRelease>;
+  using Block = std::unique_ptr<void, BlockRelease>;
   static Block NewBlock();
 
   std::vector<Block> blocks_;
+  int32_t constructed_ = 0;  // points 1..constructed_ have been made (and not yet destroyed)
   int32_t bound_ = 0;
 };
 
