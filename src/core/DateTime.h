@@ -62,9 +62,9 @@ CompactString OziDateToText(std::string_view field, int gmtMinutes);
 // The Ozi day number (six decimals) of a stored timestamp, and its GMT form for the date and time
 // fields; nothing when the text is not a date.
 struct OziDate {
-  double days = 0;  // the day number before its rounding
+  double days = 0;  // the day number before its rounding, for writers that round as they write
   TimestampText gmtForm;
-  double DayNumber() const;
+  double DayNumber() const;  // rounded to six decimals
 };
 std::optional<OziDate> TextToOziDate(std::string_view text, int gmtMinutes);
 

@@ -43,6 +43,7 @@ void AppendDouble(std::string& out, double v);
 // AppendDouble of RoundAtDecimals(v, 6), without making the rounded double first.
 void AppendRoundedAtSix(std::string& out, double v);
 void AppendInt(std::string& out, long long v);
+std::string IntToText(long long v);
 
 // The same forms written at `p`, which has room for kMaxNumberText characters; each returns the
 // end of what it wrote. For lines built in place, field after field.
@@ -50,7 +51,6 @@ inline constexpr std::size_t kMaxNumberText = 40;
 char* WriteDouble(char* p, double v);
 char* WriteRoundedAtSix(char* p, double v);
 char* WriteInt(char* p, long long v);
-std::string IntToText(long long v);
 
 // Two upper-case hexadecimal digits of 0..255 ("0A", "FF"); values outside are clamped.
 std::string Hex2(int v);

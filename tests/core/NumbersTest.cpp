@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 #include <gtest/gtest.h>
@@ -182,6 +183,29 @@ TEST(DoubleToText, AgreesWithTheLibraryOnShortDecimalsAndOthers) {
   for (const double v : {0.000001, -0.000001, 0.0000005, 999999999.999999, 1e9, -1e9 + 0.5, 0.1, 45.4215, -75.6972,
                          39155.5, 1e15 / 1e6, 123456789.123456}) {
     EXPECT_EQ(DoubleToText(v), ReferenceGeneralForm(v)) << std::hexfloat << v;
+  }
+}
+
+// Writing a value rounded at six decimals straight from the rounding must give what rounding to a
+// double and writing that gives, near halves and far from them, small and large.
+TEST(AppendRoundedAtSix, WritesWhatRoundingAndWritingGive) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> magnitude(-9, 16);
+  for (int i = 0; i < 300000; ++i) {
+    double v = unit(random) * std::pow(10.0, magnitude(random));
+    if (i % 3 == 1) v = (std::floor(v * 1e6) + 0.5) / 1e6;  // a half at the seventh decimal, as near as a double gets
+    std::string direct, viaDouble;
+    AppendRoundedAtSix(direct, v);
+    AppendDouble(viaDouble, RoundAtDecimals(v, 6));
+    ASSERT_EQ(direct, viaDouble) << std::hexfloat << v;
+  }
+  for (const double v : {0.0, -0.0, 0.0000004, -0.0000005, 0.0000005, 45.4215, -75.6972, 39155.3333333333, 1e12, 1e13,
+                         -1e20, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    std::string direct, viaDouble;
+    AppendRoundedAtSix(direct, v);
+    AppendDouble(viaDouble, RoundAtDecimals(v, 6));
+    EXPECT_EQ(direct, viaDouble) << v;
   }
 }
 
