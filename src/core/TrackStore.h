@@ -26,8 +26,8 @@ struct TrackPoint {
 
 // Points live in fixed-size blocks, so growing never copies what is stored and a point's address
 // never changes. A block is one large page where the system has them (a million points touch 50
-// pages instead of 24,000). Indexes are 1-based. `bound` is the upper bound of the arrays (the last element
-// that exists); the readers keep it equal to PointCount.
+// pages instead of 24,000). Indexes are 1-based. `bound` is the upper bound of the arrays (the
+// last element that exists); the readers keep it equal to PointCount.
 class TrackStore {
  public:
   static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;

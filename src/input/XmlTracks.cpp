@@ -198,23 +198,23 @@ std::size_t FindMark(std::string_view text, const CaseFreeMark& mark) {
   return std::string_view::npos;
 }
 
-// Every mark is lower case and short enough to be compared in two words, and every closing mark
-// is one FindMark can find.
+// A mark CaseFreeMark compares correctly: lower case and at most two words long.
+constexpr bool Comparable(const CaseFreeMark& mark) {
+  for (const char c : mark.text()) {
+    if (c >= 'A' && c <= 'Z') return false;
+  }
+  return mark.size() <= CaseFreeMark::kMaxSize;
+}
+
+// Every mark is comparable, and every closing mark is one FindMark can find.
 constexpr bool Comparable(const MarkupVocabulary& v) {
   for (const bool waypoints : {false, true}) {
     for (const CaseFreeMark& mark : v.Marks(waypoints)) {
-      if (mark.size() > CaseFreeMark::kMaxSize) return false;
-      for (const char c : mark.text()) {
-        if (c >= 'A' && c <= 'Z') return false;
-      }
+      if (!Comparable(mark)) return false;
     }
   }
   for (const ValueTag& tag : {v.lat, v.lon, v.ele, v.name, v.cmt, v.desc, v.time}) {
-    if (tag.close.empty()) continue;
-    if (tag.close.text().front() != '<' || tag.close.size() > CaseFreeMark::kMaxSize) return false;
-    for (const char c : tag.close.text()) {
-      if (c >= 'A' && c <= 'Z') return false;
-    }
+    if (!tag.close.empty() && (tag.close.text().front() != '<' || !Comparable(tag.close))) return false;
   }
   return true;
 }
@@ -223,7 +223,6 @@ static_assert(Comparable(kGpx) && Comparable(kXml));
 // The value of the tag opening at `at` with `tag.open`, cut before its closing mark (the rest of
 // the line when the mark is not on it).
 void TagValue(std::string_view line, std::size_t at, const ValueTag& tag, std::string& value) {
-  if (at == std::string_view::npos) return;
   const std::size_t start = at + tag.open.size();  // the mark lies within the line
   if (tag.close.empty()) {
     // Attribute: the character after "=" is skipped as the quote, and the value ends at the next
