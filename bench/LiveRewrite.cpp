@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Molvar.h"
-#include "core/SpeedDistance.h"
 #include "input/Nmea.h"
 #include "output/kml/LiveFiles.h"
-#include "platform/ScriptedPlatform.h"
+#include "state/Molvar.h"
+#include "state/TrackPasses.h"
+#include "support/ScriptedPlatform.h"
 
 namespace {
 

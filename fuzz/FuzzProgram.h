@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/Molvar.h"
-#include "platform/ScriptedPlatform.h"
+#include "state/Molvar.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TestProgram.h"
 
 namespace molvar::fuzz {

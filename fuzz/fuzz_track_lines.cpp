@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "FuzzProgram.h"
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
 #include "input/CsvTracks.h"
 #include "input/KelTrack.h"
@@ -11,6 +10,7 @@
 #include "input/OziTrack.h"
 #include "input/TrackReader.h"
 #include "input/XmlTracks.h"
+#include "state/TrackPasses.h"
 
 namespace {
 

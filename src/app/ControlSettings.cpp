@@ -3,10 +3,10 @@
 #include <functional>
 #include <map>
 
-#include "app/Molvar.h"
 #include "app/Options.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

@@ -3,13 +3,13 @@
 #include <iterator>
 
 #include "app/ControlSettings.h"
-#include "app/Molvar.h"
 #include "app/Options.h"
 #include "app/Settings.h"
 #include "core/Text.h"
 #include "input/TrackReader.h"
 #include "input/Waypoints.h"
 #include "platform/ConsolePlatform.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

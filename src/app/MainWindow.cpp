@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "app/Molvar.h"
 #include "app/Options.h"
 #include "app/Settings.h"
 #include "input/TrackReader.h"
 #include "input/Waypoints.h"
 #include "output/Dispatch.h"
 #include "output/kml/LiveFiles.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

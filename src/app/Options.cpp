@@ -1,8 +1,8 @@
 #include "app/Options.h"
 
-#include "app/Molvar.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 

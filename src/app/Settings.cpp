@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "app/Molvar.h"
 #include "app/Options.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/TestBox.h"
 
-#include "app/Molvar.h"
 #include "core/Numbers.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

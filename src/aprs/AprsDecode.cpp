@@ -3,10 +3,10 @@
 #include <array>
 #include <optional>
 
-#include "app/Molvar.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "input/Nmea.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/Conversion.h"
-#include "app/Molvar.h"
 #include "app/ProgramFolder.h"
 #include "app/Resources.h"
 #include "platform/ConsolePlatform.h"
+#include "state/Molvar.h"
 
 namespace {
 

@@ -1,15 +1,13 @@
 #pragma once
-// Cumulative distance and speed of each stored point, speed bands, and the passes that mark days,
-// segments and the fastest point before a track is written.
+// What the speed pass keeps between points, and the constants of its arithmetic.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/DateTime.h"
 
 namespace molvar {
-
-struct Molvar;
 
 inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kKmPerDegree = 111.19892;
@@ -30,14 +28,5 @@ struct SpeedState {
   ParsedTimeCache previousTime;
   ParsedTimeCache currentTime;
 };
-
-void CalcSpeedDistance(Molvar& m, int32_t n);
-// The time of the point about to be passed to CalcSpeedDistance, as ParseDateTime reads its
-// timestamp `text`: a reader that made the text from the time spares reading it again.
-void NoteStampTime(Molvar& m, std::string_view text, TimeSeconds seconds);
-void AssignSpeedBand(Molvar& m, int32_t n);
-void MarkDays(Molvar& m);
-void MarkSegments(Molvar& m);
-int32_t FindFastestPoint(const Molvar& m);
 
 }  // namespace molvar

@@ -1,11 +1,11 @@
 #include "input/AprsText.h"
 
-#include "app/Molvar.h"
 #include "core/Numbers.h"
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
 #include "input/Nmea.h"
 #include "input/ReaderCommon.h"
+#include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 

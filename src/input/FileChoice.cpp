@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Molvar.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
-#include "output/OutputFile.h"
 #include "output/kml/KmlFrame.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

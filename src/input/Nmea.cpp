@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "app/Molvar.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
+#include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {

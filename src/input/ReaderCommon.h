@@ -3,7 +3,7 @@
 // element with the flag a first point gets. The caller fills it and then calls CalcSpeedDistance.
 #include <cstdint>
 
-#include "app/Molvar.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 

@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "app/Molvar.h"
 #include "app/TestBox.h"
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
 #include "input/AprsText.h"
 #include "input/CsvTracks.h"
@@ -15,6 +13,8 @@
 #include "input/OziTrack.h"
 #include "input/XmlTracks.h"
 #include "output/Dispatch.h"
+#include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/Molvar.h"
 #include "input/XmlTracks.h"
 #include "output/Gpx.h"
 #include "output/Ozi.h"
 #include "output/kml/Placemarks.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 

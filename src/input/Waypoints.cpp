@@ -1,6 +1,5 @@
 #include "input/Waypoints.h"
 
-#include "app/Molvar.h"
 #include "app/TestBox.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
@@ -12,6 +11,7 @@
 #include "output/Ozi.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/Molvar.h"
 #include "core/BatchPipe.h"
 #include "core/CompactString.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
 #include "input/LineReader.h"
 #include "input/ReaderCommon.h"
+#include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 

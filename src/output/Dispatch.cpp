@@ -1,13 +1,13 @@
 #include "output/Dispatch.h"
 
-#include "app/Molvar.h"
 #include "core/Numbers.h"
-#include "core/SpeedDistance.h"
 #include "output/Gpx.h"
 #include "output/Ozi.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
 #include "output/kml/Segments.h"
+#include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {

@@ -1,11 +1,11 @@
 #include "output/Gpx.h"
 
-#include "app/Molvar.h"
 #include "core/DateTime.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Molvar.h"
+#include "core/BlockWriter.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
-#include "output/BlockWriter.h"
 #include "output/kml/KmlFrame.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/Form.h"
+#include "state/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/SpeedDistance.h"
+#include "state/TrackPasses.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
+#include "state/TrackPasses.h"
 #include "support/PeerFiles.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"

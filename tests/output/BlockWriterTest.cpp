@@ -1,5 +1,5 @@
 // Lines formatted on two threads come out as one loop over the points would write them.
-#include "output/BlockWriter.h"
+#include "core/BlockWriter.h"
 
 #include <gtest/gtest.h>
 

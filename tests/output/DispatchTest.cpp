@@ -8,6 +8,7 @@
 
 #include "core/Text.h"
 #include "output/Dispatch.h"
+#include "state/TrackPasses.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "core/Errors.h"
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
+#include "output/Dispatch.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
-#include "output/Dispatch.h"
+#include "state/TrackPasses.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 

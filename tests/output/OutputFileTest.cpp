@@ -1,4 +1,4 @@
-#include "output/OutputFile.h"
+#include "core/OutputFile.h"
 
 #include <gtest/gtest.h>
 

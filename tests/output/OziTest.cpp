@@ -6,10 +6,10 @@
 
 #include "core/Errors.h"
 #include "core/Numbers.h"
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
 #include "input/OziTrack.h"
 #include "output/Dispatch.h"
+#include "state/TrackPasses.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 

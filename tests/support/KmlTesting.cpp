@@ -8,10 +8,10 @@
 #include <memory>
 #include <regex>
 
-#include "core/SpeedDistance.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
+#include "state/TrackPasses.h"
 
 namespace molvar::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "core/SpeedDistance.h"
+#include "state/TrackPasses.h"
 
 namespace molvar::testing {
 

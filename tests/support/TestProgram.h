@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Molvar.h"
-#include "platform/ScriptedPlatform.h"
+#include "state/Molvar.h"
+#include "support/ScriptedPlatform.h"
 
 namespace molvar::testing {
 

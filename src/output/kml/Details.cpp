@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "app/Molvar.h"
 #include "core/DateTime.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

@@ -1,12 +1,12 @@
 #include "output/kml/KmlFrame.h"
 
-#include "app/Molvar.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "output/Dispatch.h"
 #include "output/kml/Details.h"
 #include "output/kml/Placemarks.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

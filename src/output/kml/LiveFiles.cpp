@@ -1,15 +1,15 @@
 #include "output/kml/LiveFiles.h"
 
-#include "app/Molvar.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
-#include "core/SpeedDistance.h"
+#include "core/OutputFile.h"
 #include "input/Nmea.h"
-#include "output/OutputFile.h"
 #include "output/kml/Details.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
 #include "output/kml/Segments.h"
+#include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {

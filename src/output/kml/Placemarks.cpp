@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/Molvar.h"
+#include "core/DateTime.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
-#include "core/DateTime.h"
 #include "output/kml/KmlFrame.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

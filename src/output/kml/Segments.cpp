@@ -1,10 +1,10 @@
 #include "output/kml/Segments.h"
 
-#include "app/Molvar.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Errors.h"
-#include "core/SpeedDistance.h"
 #include "output/kml/Details.h"
+#include "state/TrackPasses.h"
 #include "support/KmlTesting.h"
 
 namespace molvar {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "output/kml/KmlFrame.h"
 #include "core/Markup.h"
+#include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
 #include "output/kml/Segments.h"
-#include "core/SpeedDistance.h"
+#include "state/TrackPasses.h"
 #include "support/KmlTesting.h"
 
 namespace molvar {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/Errors.h"
-#include "core/SpeedDistance.h"
 #include "output/kml/Segments.h"
+#include "state/TrackPasses.h"
 #include "support/KmlTesting.h"
 
 namespace molvar {

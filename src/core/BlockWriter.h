@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/BatchPipe.h"
-#include "output/OutputFile.h"
+#include "core/OutputFile.h"
 
 namespace molvar {
 

@@ -1,4 +1,4 @@
-#include "app/Molvar.h"
+#include "state/Molvar.h"
 
 namespace molvar {
 namespace {

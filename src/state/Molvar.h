@@ -8,14 +8,14 @@
 #include <functional>
 #include <string>
 
-#include "app/Form.h"
-#include "aprs/AprsState.h"
+#include "core/OutputFile.h"
 #include "core/SpeedDistance.h"
 #include "core/TrackStore.h"
-#include "input/ReaderState.h"
-#include "output/OutputFile.h"
-#include "output/OutputState.h"
 #include "platform/Platform.h"
+#include "state/AprsState.h"
+#include "state/Form.h"
+#include "state/OutputState.h"
+#include "state/ReaderState.h"
 
 namespace molvar {
 

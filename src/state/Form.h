@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/Controls.h"
+#include "state/Controls.h"
 
 namespace molvar {
 
