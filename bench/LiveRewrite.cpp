@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gps/LiveTrack.h"
 #include "input/Nmea.h"
-#include "output/kml/LiveFiles.h"
 #include "state/Molvar.h"
 #include "state/TrackPasses.h"
 #include "support/ScriptedPlatform.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "FuzzProgram.h"
+#include "app/FileChoice.h"
 #include "app/Options.h"
-#include "input/FileChoice.h"
-#include "input/TrackReader.h"
+#include "app/TrackFiles.h"
 
 namespace {
 

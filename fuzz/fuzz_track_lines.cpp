@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "FuzzProgram.h"
+#include "app/TrackFiles.h"
 #include "core/Text.h"
 #include "input/CsvTracks.h"
 #include "input/KelTrack.h"
 #include "input/Nmea.h"
 #include "input/OziTrack.h"
-#include "input/TrackReader.h"
 #include "input/XmlTracks.h"
 #include "state/TrackPasses.h"
 

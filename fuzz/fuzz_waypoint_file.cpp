@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "FuzzProgram.h"
+#include "app/FileChoice.h"
 #include "app/Options.h"
-#include "input/FileChoice.h"
-#include "input/Waypoints.h"
+#include "app/WaypointFiles.h"
 
 using namespace molvar;
 

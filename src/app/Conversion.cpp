@@ -1,25 +1,26 @@
 #include "app/Conversion.h"
 
-#include <iterator>
-
 #include "app/ControlSettings.h"
+#include "app/FileChoice.h"
 #include "app/Options.h"
 #include "app/Settings.h"
+#include "app/TrackFiles.h"
+#include "app/WaypointFiles.h"
 #include "core/Text.h"
-#include "input/TrackReader.h"
-#include "input/Waypoints.h"
-#include "platform/ConsolePlatform.h"
 #include "state/Molvar.h"
 
 namespace molvar {
 namespace {
 
-constexpr int kFirstWaypointType = 9;
-constexpr int kTypeCount = static_cast<int>(std::size(kConversionTypes));
+// Track types first, then the waypoint types after them.
+constexpr int kFirstWaypointType = kTrackFileTypeCount;
 
 int TypeOfName(std::string_view name) {
-  for (int i = 0; i < kTypeCount; ++i) {
-    if (name == kConversionTypes[i]) return i;
+  for (int i = 0; i < kTrackFileTypeCount; ++i) {
+    if (name == kTrackFormats[static_cast<std::size_t>(i)].name) return i;
+  }
+  for (std::size_t i = 0; i < kWaypointFormats.size(); ++i) {
+    if (name == kWaypointFormats[i].name) return kFirstWaypointType + static_cast<int>(i);
   }
   return -1;
 }
@@ -30,11 +31,14 @@ int TypeOfExtension(std::string_view path) {
   const long dot = InStrRev(name, ".");
   if (dot == 0) return -1;
   const std::string_view ext = Mid(name, dot + 1);
-  if (ext == "plt") return 0;
-  if (ext == "gpx") return 1;
-  if (ext == "xml") return 2;
-  if (ext == "kml") return 6;
-  if (ext == "wpt") return kFirstWaypointType;
+  for (int i = 0; i < kTrackFileTypeCount; ++i) {
+    const TrackFormat& format = kTrackFormats[static_cast<std::size_t>(i)];
+    if (format.impliedByExtension && format.extension == ext) return i;
+  }
+  for (std::size_t i = 0; i < kWaypointFormats.size(); ++i) {
+    const WaypointFormat& format = kWaypointFormats[i];
+    if (format.impliedByExtension && format.extension == ext) return kFirstWaypointType + static_cast<int>(i);
+  }
   return -1;
 }
 
@@ -59,18 +63,18 @@ void EnterMode(Molvar& m, int type) {
 
 }  // namespace
 
-ConversionResult RunConversion(Molvar& m, ConsolePlatform& platform, const ConversionRequest& request) {
+ConversionResult Convert(Molvar& m, const ConversionJob& job) {
   int type = -1;
-  if (!request.type.empty()) {
-    type = TypeOfName(request.type);
-    if (type < 0) return Usage("unknown type " + request.type);
+  if (!job.type.empty()) {
+    type = TypeOfName(job.type);
+    if (type < 0) return Usage("unknown type " + job.type);
   } else {
-    type = TypeOfExtension(request.input);
+    type = TypeOfExtension(job.input);
   }
 
   LoadOptionsOnly(m);
   EnterMode(m, type);
-  for (const std::string& text : request.assignments) {
+  for (const std::string& text : job.assignments) {
     const auto assignment = ParseControlAssignment(text);
     if (!assignment) return Usage("bad option " + text + " (expected CONTROL=VALUE or CONTROL(INDEX)=VALUE)");
     if (std::string error = ApplyControlAssignment(m, *assignment); !error.empty()) return Usage(error);
@@ -79,15 +83,13 @@ ConversionResult RunConversion(Molvar& m, ConsolePlatform& platform, const Conve
   m.frmMain.chkAuto.Value = 0;
   ApplyAutoOpen(m);
 
-  platform.dialogPaths = {request.input, request.output};
-  const int writtenBefore = m.Out.CompletedCount();
-  if (m.ProgramMode == kModeConvertWaypoints) {
-    ReadWaypointFile(m, false);
-  } else {
-    ReadTrackFile(m, false);
-  }
   ConversionResult result;
-  result.exitCode = m.Out.CompletedCount() > writtenBefore ? kConversionWritten : kConversionNothingWritten;
+  TakeInputFile(m, job.input);
+  if (TakeOutputFile(m, job.output)) {
+    const bool written =
+        m.ProgramMode == kModeConvertWaypoints ? ReadWaypointFile(m, true) : ReadTrackFile(m, true);
+    result.exitCode = written ? kConversionWritten : kConversionNothingWritten;
+  }
   result.info = m.frmMain.txtInfo.Text;
   return result;
 }

@@ -8,12 +8,11 @@
 namespace molvar {
 
 struct Molvar;
-class ConsolePlatform;
 
-struct ConversionRequest {
+struct ConversionJob {
   std::string input;
   std::string output;
-  std::string type;                      // a name of kConversionTypes; empty: by extension
+  std::string type;                      // a track or waypoint format's name; empty: by extension
   std::vector<std::string> assignments;  // "CONTROL=VALUE", applied in order
 };
 
@@ -25,11 +24,8 @@ struct ConversionResult {
   std::string info;        // txtInfo at the end
 };
 
-// Track types 0 to 8, then the two waypoint types.
-inline constexpr const char* kConversionTypes[] = {"ozi", "gpx", "xml",  "nmea",    "csv1",   "csv2",
-                                                   "kml", "aprs", "kel", "ozi-wpt", "gpx-wpt"};
-
-// `m` runs on `platform`, whose dialogs the conversion answers with the two file names.
-ConversionResult RunConversion(Molvar& m, ConsolePlatform& platform, const ConversionRequest& request);
+// Reads `job.input` with the options of Molvar.ini and the job's assignments and writes
+// `job.output`, with the messages and refusals of the window's conversion and no dialog.
+ConversionResult Convert(Molvar& m, const ConversionJob& job);
 
 }  // namespace molvar

@@ -3,9 +3,10 @@
 #include <filesystem>
 
 #include "app/Options.h"
+#include "app/Refresh.h"
 #include "app/Settings.h"
-#include "input/TrackReader.h"
-#include "input/Waypoints.h"
+#include "app/TrackFiles.h"
+#include "app/WaypointFiles.h"
 #include "output/Dispatch.h"
 #include "output/kml/LiveFiles.h"
 #include "state/Molvar.h"

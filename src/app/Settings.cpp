@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "state/Molvar.h"
 

@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "Exit status: 0 output written, 1 usage error, 2 nothing written.\n";
 
 struct Arguments {
-  molvar::ConversionRequest request;
+  molvar::ConversionJob job;
   std::string folder;
   bool help = false;
   std::string error;
@@ -56,9 +56,9 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
     } else if (arg == "--folder") {
       a.folder = value(arg);
     } else if (arg == "--type") {
-      a.request.type = value(arg);
+      a.job.type = value(arg);
     } else if (arg == "--set") {
-      a.request.assignments.push_back(value(arg));
+      a.job.assignments.push_back(value(arg));
     } else if (arg.size() > 1 && arg.front() == '-' && arg != "--") {
       a.error = "unknown option " + std::string(arg);
     } else {
@@ -71,8 +71,8 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
     a.error = files.size() < 2 ? "INPUT and OUTPUT are needed" : "only one INPUT and one OUTPUT can be given";
     return a;
   }
-  a.request.input = files[0];
-  a.request.output = files[1];
+  a.job.input = files[0];
+  a.job.output = files[1];
   return a;
 }
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     // The KML refers to the icons and the legend in the program folder.
     molvar::InstallResources(folder);
     molvar::Molvar m(platform, folder);
-    const molvar::ConversionResult result = molvar::RunConversion(m, platform, a.request);
+    const molvar::ConversionResult result = molvar::Convert(m, a.job);
     if (result.exitCode == molvar::kConversionUsage) return UsageError(result.usageError);
     std::cout << result.info << '\n';
     return result.exitCode;

@@ -8,8 +8,9 @@
 #include "state/TrackPasses.h"
 
 namespace molvar {
-
 namespace {
+
+constexpr std::size_t kAprsShortLineLength = 100;
 
 constexpr double kFeetPerMetre = 3.28083;
 
@@ -57,6 +58,17 @@ void ReadAprsLine(Molvar& m, std::string_view text, int kind, std::string_view t
   } catch (const std::exception& e) {
     ShowSnag(m, "ReadAprsLine", e);
   }
+}
+
+void ReadAprsFileLine(Molvar& m, std::string_view line) {
+  if (line.size() <= kAprsShortLineLength) {
+    ReadAprsLine(m, line, kAprsShortLine, "");
+    return;
+  }
+  std::string_view timeText = line.front() == '#' ? Mid(line, 26, 8) : Left(line, 19);
+  if (Contains(timeText, ">")) timeText = {};
+  const long p = InStr(line, ">");
+  if (p > 1) ReadAprsLine(m, Mid(line, p + 1), kAprsPacketText, timeText);
 }
 
 }  // namespace molvar

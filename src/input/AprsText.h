@@ -13,4 +13,7 @@ inline constexpr int kAprsPacketText = 2;  // the text after ">" of a longer lin
 // Adds at most one point; sets the last fix (NmeaValid, NmeaLatitude, NmeaLongitude) as it goes.
 void ReadAprsLine(Molvar& m, std::string_view text, int kind, std::string_view timeText);
 
+// One line of an APRS text file: the short form, or the packet after ">" with the time in front.
+void ReadAprsFileLine(Molvar& m, std::string_view line);
+
 }  // namespace molvar

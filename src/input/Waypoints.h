@@ -1,17 +1,12 @@
 #pragma once
-// "Read waypoint file": every waypoint goes to the output as it is read.
-#include <string>
+// OziExplorer waypoint lines. (GPX waypoints are read by the markup reader.)
 #include <string_view>
 
 namespace molvar {
 
 struct Molvar;
 
-// `fromDrop`: the file names were set by the drop handler, no dialogs.
-void ReadWaypointFile(Molvar& m, bool fromDrop);
-// One OziExplorer waypoint line: stored and written at once.
+// One OziExplorer waypoint line: adds a waypoint to the store, its label from the chosen source.
 void ReadOziWaypointLine(Molvar& m, std::string_view line);
-// A file dropped on the waypoint frame.
-void WptFrame_Drop(Molvar& m, const std::string& path);
 
 }  // namespace molvar

@@ -276,7 +276,6 @@ void StoreWaypoint(Molvar& m, MarkupReaderState& s) {
   // Only the label text loses its CDATA wrapper.
   std::string& text = w.Label(m.PlacemarkLabelSource);
   text = StripCdata(text);
-  WriteWaypointPlacemark(m, text, w.WptLongitude, w.WptLatitude, w.WptAltitude);
 }
 
 // What one line does to the element being read: its segment, start and end marks and the values

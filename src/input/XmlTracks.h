@@ -12,7 +12,7 @@ struct Molvar;
 class LineReader;
 
 // Track mode (ProgramMode "Convert track files") stores a TrackPoint when a point element ends;
-// waypoint mode (ProgramMode "Convert waypoint files") stores a waypoint and writes its placemark.
+// waypoint mode (ProgramMode "Convert waypoint files") stores a waypoint.
 void ReadGpxLine(Molvar& m, std::string_view line);
 void ReadXmlLine(Molvar& m, std::string_view line);
 
@@ -28,10 +28,5 @@ void ReadKmlCoordinateLine(Molvar& m, std::string_view line);
 
 // The text without its CDATA wrapper.
 std::string StripCdata(std::string_view text);
-
-// The placemark of a waypoint read in waypoint mode (white, general marker). Defined in
-// WaypointPlacemark.cpp; it is where the KML placemark writer is called from.
-void WriteWaypointPlacemark(Molvar& m, std::string& label, double& longitude, double& latitude,
-                            int32_t& altitude);
 
 }  // namespace molvar

@@ -1,6 +1,7 @@
 #include "output/Dispatch.h"
 
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "output/Gpx.h"
 #include "output/Ozi.h"
 #include "output/kml/KmlFrame.h"
@@ -78,16 +79,29 @@ void OpenOutput(Molvar& m) {
   if (m.FtpReady == 0) {
     m.frmFtpSetup.window.Visible = true;
   } else if (m.UploadLastFile) {
-    m.UploadLastFile(m, 0);
+    m.UploadLastFile(m, m.OutputPath, 0);
   }
 }
 
 void LocateGoogleEarth(Molvar& m) { OpenInGoogleEarth(m, true); }
 
-void WriteOutputFile(Molvar& m) {
+void OfferKmlOutput(Molvar& m) {
+  auto& f = m.frmMain;
+  if (m.ProgramMode == kModeRealTimeNmea) {
+    f.cmdOpen.Enabled = true;
+  } else if (!f.chkAuto.Checked()) {
+    f.cmdOpen.Enabled = true;
+    f.cmdOpen.HasFocus = true;
+  } else {
+    OpenOutput(m);
+  }
+  f.cmdRefresh.Enabled = true;
+}
+
+bool WriteOutputFile(Molvar& m) {
   if (m.Track.PointCount == 0) {
     m.frmMain.txtInfo.Text = " No track data found - no file saved.";
-    return;
+    return false;
   }
   MarkDays(m);
   MarkSegments(m);
@@ -98,53 +112,31 @@ void WriteOutputFile(Molvar& m) {
     m.OutputPath = m.OutputTrackPath.empty() ? m.ProgramPath(m.OutputName) : m.OutputTrackPath + "/" + m.OutputName;
   }
   m.Kml.SegmentCount = 1;
+  OutputFile out;
   if (m.OutputFormat == kFormatKml) {
-    if (WriteKmlHeader(m) != 0) return;
-    WriteKmlSegments(m);
-    WriteKmlFooter(m);
-    return;
+    if (WriteKmlHeader(m, out, m.OutputPath) != 0) return false;
+    WriteKmlSegments(m, out);
+    return WriteKmlFooter(m, out);
   }
   try {
     if (m.OutputFormat == kFormatGpx) {
-      WriteGpxHeader(m);
-      WriteGpxSegments(m);
-      WriteGpxFooter(m);
+      WriteGpxHeader(m, out, m.OutputPath);
+      WriteGpxSegments(m, out);
+      WriteGpxFooter(m, out);
     } else {
-      WriteOziHeader(m, kOziTrack);
-      WriteOziTrackPoints(m);
-      m.Out.Close();
+      WriteOziHeader(m, out, m.OutputPath, kOziTrack);
+      WriteOziTrackPoints(m, out);
+      out.Close();
       // As the GPX tail does, so the status line names what was written.
       m.frmMain.txtInfo.Text += " Output: " + m.OutputName;
     }
+    return true;
   } catch (const std::exception& e) {
     // The previous file at OutputPath stays as it was.
-    m.Out.Abandon();
+    out.Abandon();
     ShowBug(m, "WriteOutputFile", e);
+    return false;
   }
-}
-
-void RefreshOutput(Molvar& m) {
-  if (m.ProgramMode != kModeConvertWaypoints) {
-    WriteOutputFile(m);
-    return;
-  }
-  WaypointStore& waypoints = m.Waypoints;
-  if (waypoints.WptCount == 0) {
-    m.platform.MsgBox("No waypoint data available.\r\nPlease load a waypoint file first.", " Sorry!...",
-                      MsgButtons::OK, MsgIcon::Information);
-    return;
-  }
-  // Waypoints are always redrawn as KML.
-  m.OutputFormat = kFormatKml;
-  if (WriteKmlHeader(m) != 0) return;
-  const int32_t altitude = RoundToInt32Or(Val(m.frmMain.txtEyeAlt.Text) / m.AltitudeFactor, 0);
-  for (int32_t i = 1; i <= waypoints.WptCount; ++i) {
-    Waypoint& w = waypoints.at(i);
-    w.WptAltitude = altitude;
-    const std::string& label = w.Label(m.PlacemarkLabelSource);
-    WriteKmlPlacemark(m, label, w.WptLongitude, w.WptLatitude, w.WptAltitude, "FFFFFF", kPlacemarkGeneral);
-  }
-  WriteKmlFooter(m);
 }
 
 }  // namespace molvar

@@ -3,6 +3,7 @@
 #include "core/DateTime.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
 #include "state/Molvar.h"
@@ -67,11 +68,10 @@ void GpxBounds(Molvar& m) {
   }
 }
 
-void WriteGpxHeader(Molvar& m) {
+void WriteGpxHeader(Molvar& m, OutputFile& out, const std::string& path) {
   const bool track = m.ProgramMode == kModeConvertTracks;
   if (track) GpxBounds(m);
-  OutputFile& out = m.Out;
-  out.Open(m.OutputPath);
+  out.Open(path);
   out.Line("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>");
   out.Line(std::string("<gpx creator=\"Molvar\" version=\"1.0\" xmlns=\"") + kGpxNamespace + "\" xmlns:xsi=\"" +
            kXsiNamespace + "\" xsi:schemaLocation=\"" + kGpxNamespace + " " + kGpxNamespace + "/gpx.xsd\">");
@@ -88,9 +88,8 @@ void WriteGpxHeader(Molvar& m) {
   out.Line("");
 }
 
-void WriteGpxSegment(Molvar& m, int32_t startIndex, int32_t count) {
+void WriteGpxSegment(Molvar& m, OutputFile& out, int32_t startIndex, int32_t count) {
   if (count < 2) return;
-  OutputFile& out = m.Out;
   const TrackStore& track = m.Track;
   out.Line("<!--  Write segment number " + IntToText(m.Kml.SegmentCount) + "  -->");
   out.Line("<trkseg>");
@@ -120,13 +119,12 @@ void WriteGpxSegment(Molvar& m, int32_t startIndex, int32_t count) {
   out.Line("");
 }
 
-void WriteGpxSegments(Molvar& m) {
-  ForEachSegment(m, [&m](int32_t start, int32_t count) { WriteGpxSegment(m, start, count); });
+void WriteGpxSegments(Molvar& m, OutputFile& out) {
+  ForEachSegment(m, [&m, &out](int32_t start, int32_t count) { WriteGpxSegment(m, out, start, count); });
 }
 
-void WriteGpxWaypoint(Molvar& m, int32_t k) {
+void WriteGpxWaypoint(Molvar& m, OutputFile& out, int32_t k) {
   const Waypoint& w = m.Waypoints.at(k);
-  OutputFile& out = m.Out;
   std::string& line = out.Text();
   line.append("<wpt");
   AppendLatLon(line, w.WptLatitude, w.WptLongitude);
@@ -140,8 +138,7 @@ void WriteGpxWaypoint(Molvar& m, int32_t k) {
   out.Line("");
 }
 
-void WriteGpxFooter(Molvar& m) {
-  OutputFile& out = m.Out;
+void WriteGpxFooter(Molvar& m, OutputFile& out) {
   if (InTrackElement(m)) out.Line("</trk>");
   out.Line("</gpx>");
   out.Close();

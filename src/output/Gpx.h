@@ -8,22 +8,23 @@
 namespace molvar {
 
 struct Molvar;
+class OutputFile;
 
-// Opens OutputPath and writes the head; when converting track files also the first point's time,
-// the bounds and the trk start.
-void WriteGpxHeader(Molvar& m);
+// Opens `out` on `path` and writes the head; when converting track files also the first point's
+// time, the bounds and the trk start.
+void WriteGpxHeader(Molvar& m, OutputFile& out, const std::string& path);
 // The four bounds of every stored point into m.Gpx.
 void GpxBounds(Molvar& m);
 // Points startIndex..startIndex+count-1 as one trkseg; nothing for fewer than two points. Takes
 // the values the KML segment writer gets, which also draws point startIndex+count, so GPX
 // segments do not share their boundary point.
-void WriteGpxSegment(Molvar& m, int32_t startIndex, int32_t count);
+void WriteGpxSegment(Molvar& m, OutputFile& out, int32_t startIndex, int32_t count);
 // The GPX body of a track: one WriteGpxSegment per segment of the shared segment loop.
-void WriteGpxSegments(Molvar& m);
+void WriteGpxSegments(Molvar& m, OutputFile& out);
 // Waypoint k of m.Waypoints as one wpt element.
-void WriteGpxWaypoint(Molvar& m, int32_t k);
+void WriteGpxWaypoint(Molvar& m, OutputFile& out, int32_t k);
 // The tail; closes the file and adds the output name to the status box.
-void WriteGpxFooter(Molvar& m);
+void WriteGpxFooter(Molvar& m, OutputFile& out);
 // A stored (local) timestamp as GPX UTC time "yyyy-mm-ddThh:mm:ssZ"; empty when the text is not
 // a date.
 std::string GpxTime(const Molvar& m, std::string_view timestamp);

@@ -7,6 +7,7 @@
 #include "core/BlockWriter.h"
 #include "core/DateTime.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
 #include "state/Molvar.h"
@@ -50,9 +51,8 @@ std::string OziFieldText(std::string_view text) {
   return out;
 }
 
-void WriteOziHeader(Molvar& m, int16_t kind) {
-  OutputFile& out = m.Out;
-  out.Open(m.OutputPath);
+void WriteOziHeader(Molvar& m, OutputFile& out, const std::string& path, int16_t kind) {
+  out.Open(path);
   if (kind == kOziWaypoints) {
     out.Line("OziExplorer Waypoint File Version 1.1");
     out.Line("WGS 84");
@@ -106,23 +106,23 @@ void AppendOziTrackPoint(std::string& line, const TrackPoint& p, int gmtMinutes)
 
 }  // namespace
 
-void WriteOziTrackPoint(Molvar& m, int32_t i) {
-  AppendOziTrackPoint(m.Out.Text(), m.Track.at(i), m.GmtMinutes);
-  m.Out.EndLines();
+void WriteOziTrackPoint(Molvar& m, OutputFile& out, int32_t i) {
+  AppendOziTrackPoint(out.Text(), m.Track.at(i), m.GmtMinutes);
+  out.EndLines();
 }
 
-void WriteOziTrackPoints(Molvar& m) {
+void WriteOziTrackPoints(Molvar& m, OutputFile& out) {
   const TrackStore& track = m.Track;
-  WriteLinesInBlocks(m.Out, 1, track.StoredCount(), [&track, gmt = m.GmtMinutes](std::string& text, int32_t i) {
+  WriteLinesInBlocks(out, 1, track.StoredCount(), [&track, gmt = m.GmtMinutes](std::string& text, int32_t i) {
     AppendOziTrackPoint(text, track.at(i), gmt);
   });
 }
 
-void WriteOziWaypoint(Molvar& m, int32_t k) {
+void WriteOziWaypoint(Molvar& m, OutputFile& out, int32_t k) {
   const Waypoint& w = m.Waypoints.at(k);
   // An Ozi waypoint has one description; waypoints read from Ozi files keep theirs as comment.
   const std::string& description = w.WptDescription.empty() ? w.WptComment : w.WptDescription;
-  std::string& line = m.Out.Text();
+  std::string& line = out.Text();
   AppendInt(line, k);
   line.push_back(',');
   line.append(OziFieldText(w.WptName));
@@ -136,7 +136,7 @@ void WriteOziWaypoint(Molvar& m, int32_t k) {
   line.append(",0,0,0,");
   AppendInt(line, OziFeet(w.WptAltitude));
   line.append(",6,0,17");
-  m.Out.EndLine();
+  out.EndLine();
 }
 
 }  // namespace molvar

@@ -8,20 +8,21 @@
 namespace molvar {
 
 struct Molvar;
+class OutputFile;
 
 enum OziFileKinds : int16_t { kOziTrack = 0, kOziWaypoints = 1 };
 
-// Opens OutputPath and writes the head of a track (kind 0) or waypoint file (kind 1). The caller
-// closes the file after the last line.
-void WriteOziHeader(Molvar& m, int16_t kind);
+// Opens `out` on `path` and writes the head of a track (kind 0) or waypoint file (kind 1). The
+// caller closes the file after the last line.
+void WriteOziHeader(Molvar& m, OutputFile& out, const std::string& path, int16_t kind);
 // "lat, lon, break, feet, day number, date, time" of point i.
-void WriteOziTrackPoint(Molvar& m, int32_t i);
+void WriteOziTrackPoint(Molvar& m, OutputFile& out, int32_t i);
 // The lines of every stored point, formatted on two threads for a large track.
-void WriteOziTrackPoints(Molvar& m);
+void WriteOziTrackPoints(Molvar& m, OutputFile& out);
 // Waypoint k of m.Waypoints as one WPT line: number, name, lat, lon, date, symbol, status, map
 // display, colours, description, pointer direction, Garmin display, proximity, feet, font size,
 // font style, symbol size.
-void WriteOziWaypoint(Molvar& m, int32_t k);
+void WriteOziWaypoint(Molvar& m, OutputFile& out, int32_t k);
 // The date (selector 0) or the time (selector 1) of a timestamp: the text before or after its
 // first blank; both empty when it has no blank.
 std::string_view OziDateTimePart(std::string_view text, int16_t part);

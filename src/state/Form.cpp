@@ -1,4 +1,5 @@
 #include "state/Form.h"
+#include "state/Formats.h"
 
 namespace molvar {
 namespace {
@@ -27,11 +28,8 @@ MainForm::MainForm() {
   window.Height = 6600;
 
   comboTrackFileType.ToolTipText = " Select the file type for track conversion ";
-  comboTrackFileType.List = {" Ozi Explorer",      " GPX",
-                             " XML",               " NMEA (text file)",
-                             " CSV (Orion Tracker - see help)", " CSV (type 2 - see help)",
-                             " KML (modify existing files)",    " APRS (text file)",
-                             " KEL (custom format)"};
+  comboTrackFileType.List.clear();
+  for (const TrackFormat& format : kTrackFormats) comboTrackFileType.List.emplace_back(format.caption);
   comboTrackFileType.ListIndex = 0;
   Init(cmdReadTrackFile, "Read track file", "");
 

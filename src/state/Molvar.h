@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "core/OutputFile.h"
 #include "core/SpeedDistance.h"
 #include "core/TrackStore.h"
 #include "platform/Platform.h"
 #include "state/AprsState.h"
 #include "state/Form.h"
+#include "state/Formats.h"
 #include "state/OutputState.h"
 #include "state/ReaderState.h"
 
@@ -29,7 +29,6 @@ enum ProgramModes : int16_t {
 };
 
 enum OutputModes : int16_t { kOutputGoogleEarth = 0, kOutputGoogleMaps = 1 };
-enum OutputFormats : int16_t { kFormatKml = 0, kFormatGpx = 1, kFormatOzi = 2 };
 
 inline constexpr const char* kVersionText = "17.0";
 
@@ -114,13 +113,12 @@ struct Molvar {
   double FtpUploadRate = 0;
   int16_t FtpReady = 0;
   std::string EmailSignature;
-  // The FTP module's upload of the last saved output file: count 0 for a manual upload, else the
-  // running number of automatic uploads. The writers decide when; the FTP module installs it, and
-  // while it is empty there is nothing to upload to.
-  std::function<void(Molvar&, int32_t count)> UploadLastFile;
+  // The FTP module's upload of a saved output file (the last output, or nmea.kml in real-time
+  // mode): count 0 for a manual upload, else the running number of automatic uploads. The writers'
+  // callers decide when; the FTP module installs it, and while it is empty there is nothing to
+  // upload to.
+  std::function<void(Molvar&, const std::string& path, int32_t count)> UploadLastFile;
 
-  // The one output file of the writers
-  OutputFile Out;
   // agwpe.txt in the program folder, emptied at start and open until shutdown
   std::ofstream AgwpeFile;
 

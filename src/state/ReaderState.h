@@ -34,6 +34,8 @@ struct NmeaParserState {
   int32_t PreviousAltitude = 0;
   // Set by the APRS web lookup while it reads a track page: each accepted sentence becomes a point.
   int16_t AprsWebAddsPoints = 0;
+  // The line of a file being parsed, which the parser edits; kept so a file's lines reuse it.
+  std::string Sentence;
 };
 
 }  // namespace molvar

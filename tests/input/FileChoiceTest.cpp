@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "input/FileChoice.h"
+#include "app/FileChoice.h"
 #include "support/TestProgram.h"
 
 namespace molvar {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "app/FileChoice.h"
+#include "app/TrackFiles.h"
+#include "app/WaypointFiles.h"
 #include "core/Text.h"
-#include "input/FileChoice.h"
-#include "input/TrackReader.h"
-#include "input/Waypoints.h"
 #include "support/Faults.h"
 #include "support/TestProgram.h"
 
@@ -47,7 +47,6 @@ struct Chosen : TestProgram {
     EXPECT_EQ(boxes[0].title, " Whoa! An error!");
     EXPECT_EQ(boxes[0].text, procedure + " snag " + reason);
     EXPECT_EQ(ReadFile(Out()), kPrevious);
-    EXPECT_EQ(m->Out.CompletedCount(), 0);
   }
 };
 

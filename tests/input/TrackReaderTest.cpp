@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "app/TrackFiles.h"
 #include "core/Text.h"
 #include "input/LineReader.h"
-#include "input/TrackReader.h"
 #include "support/TestProgram.h"
 
 namespace molvar {

@@ -3,8 +3,9 @@
 
 #include <filesystem>
 
-#include "core/Text.h"
+#include "app/WaypointFiles.h"
 #include "input/Waypoints.h"
+#include "core/Text.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
@@ -37,15 +38,12 @@ struct WaypointReader : TestProgram {
 
 TEST(ReadOziWaypointLine, FieldsCaseAndAltitude) {
   WaypointReader r;
-  r->OutputFormat = kFormatGpx;  // any output; only the store is looked at here
-  r->Out.Open(r.folder.File("w.gpx"));
   r->SpeedUnits = 0;
   r->frmMain.txtEyeAlt.Text = "3000";
   r->AltitudeFactor = 1.0;  // eye altitude given in metres
   ReadOziWaypointLine(*r, "1, Camp ,45.5,-75.25,39155.5,0,1,3,0,65535, FISH & CHIPS ,0,0,0,-777,6,0,17");
   ReadOziWaypointLine(*r, "");
   ReadOziWaypointLine(*r, "2,Peak,46,-76,,0,1,3,0,65535,top,0,0,0,3280.83");
-  r->Out.Abandon();
   ASSERT_EQ(r->Waypoints.WptCount, 2);
   EXPECT_EQ(r.W(1).WptName, "Camp");
   EXPECT_DOUBLE_EQ(r.W(1).WptLatitude, 45.5);
@@ -59,11 +57,8 @@ TEST(ReadOziWaypointLine, FieldsCaseAndAltitude) {
 
 TEST(ReadOziWaypointLine, EyeAltitudeInFeetBecomesMetres) {
   WaypointReader r;
-  r->OutputFormat = kFormatGpx;
-  r->Out.Open(r.folder.File("w.gpx"));
   r->frmMain.txtEyeAlt.Text = "3280.83";
   ReadOziWaypointLine(*r, "1,A,1,2,,,,,,,,,,,0");
-  r->Out.Abandon();
   EXPECT_EQ(r.W(1).WptAltitude, 1000);
 }
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/WaypointFiles.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
+#include "output/kml/KmlFrame.h"
 #include "state/TrackPasses.h"
 #include "support/PeerFiles.h"
 #include "support/Peers.h"
@@ -247,11 +250,15 @@ struct WaypointFile : MarkupFile {
     m->WptFileType = 1;
     m->OutputFormat = kFormatKml;
     m->AltitudeMode = 1;  // absolute: the placemark writer keeps the altitude
-    m->Out.Open(folder.File("waypoints.kml"));
   }
+  // The stored waypoints as the waypoint driver writes them.
   std::string Output() {
-    m->Out.Close();
-    return testing::ReadFile(folder.File("waypoints.kml"));
+    OutputFile out;
+    const std::string path = folder.File("waypoints.kml");
+    EXPECT_EQ(WriteKmlHeader(*m, out, path), 0);
+    for (int32_t k = 1; k <= m->Waypoints.WptCount; ++k) WriteWaypoint(*m, out, k);
+    EXPECT_TRUE(WriteKmlFooter(*m, out));
+    return testing::ReadFile(path);
   }
 };
 

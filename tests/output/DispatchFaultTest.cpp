@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "output/Dispatch.h"
 #include "support/Faults.h"
@@ -50,9 +51,10 @@ struct FaultyDispatch : TestProgram {
     m->OutputPath = target.string();
     m->OutputName = target.filename().string();
     m->OutputFormat = format;
-    WriteOutputFile(*m);
+    written = WriteOutputFile(*m);
     return platform.Messages();
   }
+  bool written = false;
   fs::path out = folder.path() / "out";
 };
 
@@ -65,7 +67,6 @@ TEST(DispatchFault, DiskFullAtEveryStageKeepsThePreviousFile) {
     for (const std::size_t cut : CutPoints(complete.size())) {
       const std::string what = std::string(f.name) + " cut at " + std::to_string(cut);
       WriteFile(target.string(), kPrevious);
-      const int completed = d->Out.CompletedCount();
       std::vector<RecordedCall> messages;
       {
         FileSizeLimit full(cut);
@@ -78,8 +79,7 @@ TEST(DispatchFault, DiskFullAtEveryStageKeepsThePreviousFile) {
           << what;
       EXPECT_EQ(ReadFile(target.string()), kPrevious) << what;
       EXPECT_EQ(NamesIn(d.out), std::vector<std::string>{f.name}) << what << ": no temporary file stays";
-      EXPECT_EQ(d->Out.CompletedCount(), completed) << what;
-      EXPECT_FALSE(d->Out.IsOpen()) << what;
+      EXPECT_FALSE(d.written) << what;
       EXPECT_FALSE(Contains(d->frmMain.txtInfo.Text, "Output:")) << what << ": " << d->frmMain.txtInfo.Text;
     }
     // Room again: the same program writes the same file.
@@ -132,7 +132,7 @@ TEST(DispatchFault, FolderThatTakesNoNewFile) {
     ASSERT_EQ(messages.size(), 1u) << f.name;
     EXPECT_EQ(messages[0].text, head + " bug " + reason);
     EXPECT_EQ(ReadFile((d.out / f.name).string()), kPrevious);
-    EXPECT_EQ(d->Out.CompletedCount(), 0);
+    EXPECT_FALSE(d.written);
     EXPECT_FALSE(Contains(d->frmMain.txtInfo.Text, "Output:")) << d->frmMain.txtInfo.Text;
     const std::vector<std::string> expected =
         testing::RunningAsRoot() ? std::vector<std::string>{"plain", f.name} : std::vector<std::string>{f.name};

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "app/Refresh.h"
 #include "core/Text.h"
 #include "output/Dispatch.h"
 #include "state/TrackPasses.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/Errors.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "output/Dispatch.h"
 #include "output/kml/KmlFrame.h"
@@ -74,7 +75,6 @@ TEST(GpxWriter, TrackOfTwoSegmentsWithBoundsMatchesTheHandWrittenDocument) {
   const std::string path = t.folder.File("trip.gpx");
   EXPECT_EQ(ReadFile(path), Golden("track_two_segments.gpx"));
   EXPECT_EQ(m.frmMain.txtInfo.Text, " Processed 6 trackpoints. Output: trip.gpx");
-  EXPECT_FALSE(m.Out.IsOpen());
   EXPECT_TRUE(t.platform.Messages().empty());
   ExpectTrackRead(path,
                   {"45.000000,-75.000000,100.0,2007/06/01,12:05:09", "45.010000,-75.010000,110.0,2007/06/01,12:06:09",
@@ -128,6 +128,7 @@ TEST(GpxWriter, BoundsStartInvertedAndMoveOnlyForStrictlyOutsidePoints) {
 }
 
 TEST(GpxWriter, OnePointSegmentIsLeftOutButDrawnInKml) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   t.AddPoint(45.0, -75.0, "2007-06-01 10:00:00 AM");
@@ -151,14 +152,15 @@ TEST(GpxWriter, OnePointSegmentIsLeftOutButDrawnInKml) {
   m.OutputName = "gap.kml";
   m.frmMain.chkAuto.Value = 0;
   m.Kml.SegmentCount = 1;
-  ASSERT_EQ(WriteKmlHeader(m), 0);
-  WriteKmlSegments(m);
-  WriteKmlFooter(m);
+  ASSERT_EQ(WriteKmlHeader(m, out, m.OutputPath), 0);
+  WriteKmlSegments(m, out);
+  WriteKmlFooter(m, out);
   const std::string kml = ReadFile(t.folder.File("gap.kml"));
   ExpectInOrder(kml, {"<!--  Write segment number 2  -->", "    -75,45.02,0 \r\n    -75,45.03,0 \r\n    </coordinates>"});
 }
 
 TEST(GpxWriter, WaypointsFollowTheNameLineWithEscapedTextsInLatin1) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   m.ProgramMode = kModeConvertWaypoints;
@@ -178,10 +180,10 @@ TEST(GpxWriter, WaypointsFollowTheNameLineWithEscapedTextsInLatin1) {
   b.WptLongitude = 151.2153;
   b.WptName = "Odd ]]> name";
   b.WptDescription = "caf\xE9";
-  WriteGpxHeader(m);
-  WriteGpxWaypoint(m, 1);
-  WriteGpxWaypoint(m, 2);
-  WriteGpxFooter(m);
+  WriteGpxHeader(m, out, m.OutputPath);
+  WriteGpxWaypoint(m, out, 1);
+  WriteGpxWaypoint(m, out, 2);
+  WriteGpxFooter(m, out);
   const std::string path = t.folder.File("places.gpx");
   EXPECT_EQ(ReadFile(path), Golden("waypoints.gpx"));
   EXPECT_EQ(m.frmMain.txtInfo.Text, " Output: places.gpx");
@@ -252,12 +254,13 @@ TEST(GpxWriter, TimeIsLocalTimeMinusTheGmtOffset) {
 }
 
 TEST(GpxWriter, UnwritablePathReachesTheCaller) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   t.AddPoint(45.0, -75.0, "2007-06-01 10:00:00 AM");
   m.OutputPath = t.folder.File("no/such/folder/x.gpx");
-  EXPECT_THROW(WriteGpxHeader(m), RuntimeError);
-  EXPECT_FALSE(m.Out.IsOpen());
+  EXPECT_THROW(WriteGpxHeader(m, out, m.OutputPath), RuntimeError);
+  EXPECT_FALSE(out.IsOpen());
 }
 
 }  // namespace

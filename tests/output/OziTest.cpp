@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "input/OziTrack.h"
 #include "output/Dispatch.h"
@@ -105,6 +106,7 @@ TEST(OziWriter, OurTrackReaderReadsTheTrackBack) {
 }
 
 TEST(OziWriter, AltitudeFeetWithNoAltitudeValue) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   m.OutputPath = t.folder.File("alt.plt");
@@ -113,9 +115,9 @@ TEST(OziWriter, AltitudeFeetWithNoAltitudeValue) {
     t.AddPoint(45.1, -75.2, "");
     m.Track.at(m.Track.PointCount).Altitude = alt;
   }
-  WriteOziHeader(m, kOziTrack);
-  for (int32_t i = 1; i <= 4; ++i) WriteOziTrackPoint(m, i);
-  m.Out.Close();
+  WriteOziHeader(m, out, m.OutputPath, kOziTrack);
+  for (int32_t i = 1; i <= 4; ++i) WriteOziTrackPoint(m, out, i);
+  out.Close();
   const std::string text = ReadFile(m.OutputPath);
   // A point without a readable time has empty time fields.
   ExpectInOrder(text, {" 4\r\n", "45.1, -75.2, 0, -777, , , \r\n", "45.1, -75.2, 0, 328, , , \r\n",
@@ -141,6 +143,7 @@ TEST(OziWriter, FeetAreThePatternRoundingOfTheProduct) {
 }
 
 TEST(OziWriter, HeadOfTrackAndWaypointFiles) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   m.frmMain.chkUseFilename.Value = 0;
@@ -148,15 +151,15 @@ TEST(OziWriter, HeadOfTrackAndWaypointFiles) {
   m.frmMain.sldrWidth.Value = 5;
   m.UserColorPointer = 6;  // orange, 4DABFB in blue-green-red order
   m.OutputPath = t.folder.File("head.plt");
-  WriteOziHeader(m, kOziTrack);
-  m.Out.Close();
+  WriteOziHeader(m, out, m.OutputPath, kOziTrack);
+  out.Close();
   EXPECT_EQ(ReadFile(m.OutputPath),
             "TrackPlot Track Point File Version 1.0\r\nWGS 84\r\nAltitude in feet, time in UTM\r\nReserved 3\r\n"
             "0,5,5090299,Big\xD1 wet  lake,1,0,0,0\r\n 0\r\n");
 
   m.OutputPath = t.folder.File("head.wpt");
-  WriteOziHeader(m, kOziWaypoints);
-  m.Out.Close();
+  WriteOziHeader(m, out, m.OutputPath, kOziWaypoints);
+  out.Close();
   EXPECT_EQ(ReadFile(m.OutputPath), "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n");
 }
 
@@ -186,14 +189,15 @@ void AddLakeWaypoints(Molvar& m) {
 }
 
 TEST(OziWriter, WaypointsMatchTheHandWrittenFileAndGpsbabelReadsThem) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   AddLakeWaypoints(m);
   m.OutputPath = t.folder.File("lake.wpt");
-  WriteOziHeader(m, kOziWaypoints);
-  WriteOziWaypoint(m, 1);
-  WriteOziWaypoint(m, 2);
-  m.Out.Close();
+  WriteOziHeader(m, out, m.OutputPath, kOziWaypoints);
+  WriteOziWaypoint(m, out, 1);
+  WriteOziWaypoint(m, out, 2);
+  out.Close();
   EXPECT_EQ(ReadFile(m.OutputPath), Golden("waypoints.wpt"));
 
   int rc = -1;
@@ -207,6 +211,7 @@ TEST(OziWriter, WaypointsMatchTheHandWrittenFileAndGpsbabelReadsThem) {
 // The fields our Ozi waypoint reader takes: 2 name, 3 latitude, 4 longitude, 11 description,
 // 15 altitude in feet (-777 none), each trimmed.
 TEST(OziWriter, WaypointFieldsAreWhereOurReaderTakesThem) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   AddLakeWaypoints(m);
@@ -217,9 +222,9 @@ TEST(OziWriter, WaypointFieldsAreWhereOurReaderTakesThem) {
   c.WptAltitude = 2000;
   c.WptDescription = "a,b\nc";
   m.OutputPath = t.folder.File("fields.wpt");
-  WriteOziHeader(m, kOziWaypoints);
-  for (int32_t k = 1; k <= 3; ++k) WriteOziWaypoint(m, k);
-  m.Out.Close();
+  WriteOziHeader(m, out, m.OutputPath, kOziWaypoints);
+  for (int32_t k = 1; k <= 3; ++k) WriteOziWaypoint(m, out, k);
+  out.Close();
   const std::string text = ReadFile(m.OutputPath);
   const auto lines = SplitFields(text, "\n");
   ASSERT_EQ(lines.count, 8);
@@ -248,15 +253,16 @@ TEST(OziWriter, WaypointFieldsAreWhereOurReaderTakesThem) {
 }
 
 TEST(OziWriter, MissingPointOrWaypointAndUnwritablePathReachTheCaller) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   m.OutputPath = t.folder.File("no/such/folder/x.plt");
-  EXPECT_THROW(WriteOziHeader(m, kOziTrack), RuntimeError);
+  EXPECT_THROW(WriteOziHeader(m, out, m.OutputPath, kOziTrack), RuntimeError);
   m.OutputPath = t.folder.File("x.plt");
-  WriteOziHeader(m, kOziTrack);
-  EXPECT_THROW(WriteOziTrackPoint(m, 1), RuntimeError);
-  EXPECT_THROW(WriteOziWaypoint(m, 1), RuntimeError);
-  m.Out.Abandon();
+  WriteOziHeader(m, out, m.OutputPath, kOziTrack);
+  EXPECT_THROW(WriteOziTrackPoint(m, out, 1), RuntimeError);
+  EXPECT_THROW(WriteOziWaypoint(m, out, 1), RuntimeError);
+  out.Abandon();
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <memory>
 #include <regex>
 
+#include "core/OutputFile.h"
 #include "core/Text.h"
+#include "output/Dispatch.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
 #include "state/TrackPasses.h"
@@ -64,16 +66,18 @@ void WriteTrack(TestProgram& t, const std::string& name) {
   MarkSegments(m);
   m.Speed.FastestIndex = FindFastestPoint(m);
   m.Kml.SegmentCount = 1;
-  ASSERT_EQ(WriteKmlHeader(m), 0);
-  WriteKmlSegments(m);
-  WriteKmlFooter(m);
+  OutputFile out;
+  ASSERT_EQ(WriteKmlHeader(m, out, m.OutputPath), 0);
+  WriteKmlSegments(m, out);
+  if (WriteKmlFooter(m, out)) OfferKmlOutput(m);
 }
 
-std::vector<std::string> WrittenLines(TestProgram& t, const std::function<void(Molvar&)>& write) {
+std::vector<std::string> WrittenLines(TestProgram& t, const std::function<void(Molvar&, OutputFile&)>& write) {
   const std::string path = t.folder.File("part.txt");
-  t->Out.Open(path);
-  write(*t);
-  t->Out.Close();
+  OutputFile out;
+  out.Open(path);
+  write(*t, out);
+  out.Close();
   std::string text = ReadFile(path);
   std::vector<std::string> lines;
   std::size_t from = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/OutputFile.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
@@ -17,12 +18,12 @@ using LineCoords = std::vector<Coord>;
 // The hand-written file tests/golden/kml/<name> with "{FOLDER}" replaced by the program folder.
 std::string KmlGolden(const std::string& name, const std::string& folder);
 
-// What the dispatcher does for a KML track: days, segments and fastest point, then head,
-// segments and tail into the program folder's `name`.
+// What a conversion does for a KML track: days, segments and fastest point, then head, segments
+// and tail into the program folder's `name`, and the written file offered.
 void WriteTrack(TestProgram& t, const std::string& name);
 
 // The lines (without CR LF) that `write` puts into a fresh output file of the program folder.
-std::vector<std::string> WrittenLines(TestProgram& t, const std::function<void(Molvar&)>& write);
+std::vector<std::string> WrittenLines(TestProgram& t, const std::function<void(Molvar&, OutputFile&)>& write);
 
 // xmllint, GDAL (ogrinfo) and gpsbabel all read the file. gpsbabel gives the Point placemarks
 // in document order and the line strings' points in order; GDAL, which groups placemarks by

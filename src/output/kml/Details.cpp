@@ -5,6 +5,7 @@
 #include "core/DateTime.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
@@ -51,11 +52,10 @@ int16_t NextDetailSegment(Molvar& m, int32_t i) {
   return 0;
 }
 
-void WriteDetailedData(Molvar& m) {
+void WriteDetailedData(Molvar& m, OutputFile& out) {
   if (m.OutputMode == kOutputGoogleMaps) return;
   auto& f = m.frmMain;
   try {
-    OutputFile& out = m.Out;
     const std::string alpha = Hex2(m.TransparencyLevel);
     out.Line("<!--  Beginning of detailed data  -->");
     out.Line("<Document>");
@@ -74,7 +74,7 @@ void WriteDetailedData(Molvar& m) {
     out.Line("  </IconStyle>");
     out.Line("  <BalloonStyle>");
     out.Line("   <text>&lt;b&gt;");
-    out.Line("File " + MarkupText(m.OutputName) + " details");
+    out.Line("File " + MarkupText(FileNameOf(out.Path())) + " details");
     out.Line("&lt;/b&gt;&lt;br /&gt;$[description]</text>");
     out.Line("  </BalloonStyle>");
     out.Line("</Style>");
@@ -156,12 +156,12 @@ void WriteDetailedData(Molvar& m) {
       out.Line("  <styleUrl>#dot</styleUrl>");
       if (threshold && limit > 0) {
         const double shown = Val(FormatPattern(p.Speed * m.UnitFactor, "0.0"));
-        if (p.Speed == 0) WriteKmlStyle(m, 3);
-        else if (shown > limit) WriteKmlStyle(m, shown > limit + 10.0 ? 1 : 7);
+        if (p.Speed == 0) WriteKmlStyle(m, out, 3);
+        else if (shown > limit) WriteKmlStyle(m, out, shown > limit + 10.0 ? 1 : 7);
       }
-      if (m.TrackFileType == 4 && p.ColorBand > 0) WriteKmlStyle(m, p.ColorBand);
+      if (m.TrackFileType == 4 && p.ColorBand > 0) WriteKmlStyle(m, out, p.ColorBand);
       out.Line("  <Point>");
-      InsertAltitudeMode(m, p.Altitude);
+      InsertAltitudeMode(m, out, p.Altitude);
       line.append("    <coordinates>");
       AppendKmlCoordinate(m, p, line);
       line.append("</coordinates>");

@@ -2,8 +2,8 @@
 
 #include "core/Markup.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
-#include "output/Dispatch.h"
 #include "output/kml/Details.h"
 #include "output/kml/Placemarks.h"
 #include "state/Molvar.h"
@@ -51,7 +51,7 @@ std::string GetTrackTitle(Molvar& m) {
   }
 }
 
-int16_t WriteKmlHeader(Molvar& m) {
+int16_t WriteKmlHeader(Molvar& m, OutputFile& out, const std::string& path) {
   auto& f = m.frmMain;
   try {
     if (!f.chkUseFilename.Checked() && f.txtTitle.Text.empty()) {
@@ -62,8 +62,7 @@ int16_t WriteKmlHeader(Molvar& m) {
       f.txtTitle.Text = "Enter title here!";
     }
     m.Kml.DayCount = 1;
-    OutputFile& out = m.Out;
-    out.Open(m.OutputPath);
+    out.Open(path);
     out.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     out.Line(std::string("<kml xmlns=\"") + kKmlNamespace + "\">");
     out.Line("<!--  File type " + IntToText(m.ProgramMode) + "-" + IntToText(m.TrackFileType) + "-" +
@@ -93,15 +92,15 @@ int16_t WriteKmlHeader(Molvar& m) {
     if (m.ProgramMode == kModeAprsWeb && !f.chkStartFinish.Checked() && count >= 1) {
       const TrackPoint& last = track.at(count);
       int32_t alt = last.Altitude;
-      WriteKmlPlacemark(m, m.Aprs.StationCallSign, last.Longitude, last.Latitude, alt, "FFFFFF", 0);
+      WriteKmlPlacemark(m, out, m.Aprs.StationCallSign, last.Longitude, last.Latitude, alt, "FFFFFF", 0);
     }
 
     if (m.ProgramMode != kModeConvertWaypoints && count >= 1) {
-      if (f.chkDetailed.Checked()) WriteDetailedData(m);
+      if (f.chkDetailed.Checked()) WriteDetailedData(m, out);
       if (f.chkStartFinish.Checked()) {
         const TrackPoint& first = track.at(1);
         int32_t alt = PlacemarkAltitude(m, first, m.AltitudeMode);
-        WriteKmlPlacemark(m, "Start " + FromFirstBlank(first.DateTime.view()), first.Longitude, first.Latitude,
+        WriteKmlPlacemark(m, out, "Start " + FromFirstBlank(first.DateTime.view()), first.Longitude, first.Latitude,
                           alt, "00FF00", 1);
         const TrackPoint& last = track.at(count);
         std::string name = "Finish ";
@@ -110,13 +109,13 @@ int16_t WriteKmlHeader(Molvar& m) {
           name += time + " " + FormatPattern(last.Distance * m.UnitFactor, "0.00") + m.DistanceUnitLabel;
         }
         alt = PlacemarkAltitude(m, last, m.AltitudeMode);
-        WriteKmlPlacemark(m, name, last.Longitude, last.Latitude, alt, "0000FF", 2);
+        WriteKmlPlacemark(m, out, name, last.Longitude, last.Latitude, alt, "0000FF", 2);
       }
       if (f.chkFastest.Checked()) {
         const int32_t k = m.Speed.FastestIndex >= 1 && m.Speed.FastestIndex <= count ? m.Speed.FastestIndex : 1;
         const TrackPoint& p = track.at(k);
         int32_t alt = PlacemarkAltitude(m, p, f.comboAltitude.ListIndex);
-        WriteKmlPlacemark(m,
+        WriteKmlPlacemark(m, out,
                           "Fastest (" + FormatPattern(p.Speed * m.UnitFactor, "0.0") + m.SpeedUnitLabel +
                               " at point " + IntToText(k) + ")",
                           p.Longitude, p.Latitude, alt, "FFFFFF", 3);
@@ -125,12 +124,12 @@ int16_t WriteKmlHeader(Molvar& m) {
     return 0;
   } catch (const std::exception& e) {
     ShowBug(m, "WriteKmlHeader", e);
-    m.Out.Abandon();
+    out.Abandon();
     return static_cast<int16_t>(ErrorNumberOf(e));
   }
 }
 
-void InsertAltitudeMode(Molvar& m, int32_t altitude) {
+void InsertAltitudeMode(Molvar& m, OutputFile& out, int32_t altitude) {
   auto& f = m.frmMain;
   try {
     f.AltLabel.Visible = false;
@@ -148,10 +147,10 @@ void InsertAltitudeMode(Molvar& m, int32_t altitude) {
       }
     }
     switch (m.AltitudeMode) {
-      case 0: m.Out.Line("    <tessellate>1</tessellate><altitudeMode>clampedToGround</altitudeMode>"); return;
-      case 1: m.Out.Line("    <altitudeMode>absolute</altitudeMode>"); break;
-      case 2: m.Out.Line("    <altitudeMode>absolute</altitudeMode> <extrude>1</extrude>"); break;
-      case 3: m.Out.Line("    <altitudeMode>relativeToGround</altitudeMode> <extrude>1</extrude>"); break;
+      case 0: out.Line("    <tessellate>1</tessellate><altitudeMode>clampedToGround</altitudeMode>"); return;
+      case 1: out.Line("    <altitudeMode>absolute</altitudeMode>"); break;
+      case 2: out.Line("    <altitudeMode>absolute</altitudeMode> <extrude>1</extrude>"); break;
+      case 3: out.Line("    <altitudeMode>relativeToGround</altitudeMode> <extrude>1</extrude>"); break;
       default: return;
     }
     if (m.ProgramMode == kModeConvertWaypoints) f.AltLabel.Visible = true;
@@ -160,8 +159,7 @@ void InsertAltitudeMode(Molvar& m, int32_t altitude) {
   }
 }
 
-void WriteLookAt(Molvar& m, double longitude, double latitude, int heading) {
-  OutputFile& out = m.Out;
+void WriteLookAt(Molvar& m, OutputFile& out, double longitude, double latitude, int heading) {
   out.Line("<LookAt>");
   out.Line("  <longitude>" + DoubleToText(longitude) + "</longitude>");
   out.Line("  <latitude>" + DoubleToText(latitude) + "</latitude>");
@@ -172,7 +170,7 @@ void WriteLookAt(Molvar& m, double longitude, double latitude, int heading) {
   out.Line("");
 }
 
-void WriteKmlFooter(Molvar& m) {
+bool WriteKmlFooter(Molvar& m, OutputFile& out) {
   auto& f = m.frmMain;
   try {
     int heading = 0;
@@ -185,11 +183,11 @@ void WriteKmlFooter(Molvar& m) {
     if (m.ProgramMode != kModeConvertWaypoints && m.ProgramMode != kModeAgw && count >= 1) {
       const bool atLast = m.ProgramMode == kModeRealTimeNmea || m.ProgramMode == kModeAprsWeb;
       const TrackPoint& p = m.Track.at(atLast ? count : 1);
-      WriteLookAt(m, p.Longitude, p.Latitude, heading);
+      WriteLookAt(m, out, p.Longitude, p.Latitude, heading);
     }
-    m.Out.Line("</Folder>");
-    m.Out.Line("</kml>");
-    m.Out.Close();
+    out.Line("</Folder>");
+    out.Line("</kml>");
+    out.Close();
 
     std::string& info = f.txtInfo.Text;
     if (m.ProgramMode == kModeConvertWaypoints) {
@@ -201,19 +199,11 @@ void WriteKmlFooter(Molvar& m) {
       if (m.Kml.DayCount > 1) info += " (" + IntToText(m.Kml.DayCount) + " days)";
     }
     if (m.ProgramMode != kModeRealTimeNmea && m.ProgramMode != kModeAgw) info += " Output: " + m.OutputName;
-
-    if (m.ProgramMode == kModeRealTimeNmea) {
-      f.cmdOpen.Enabled = true;
-    } else if (!f.chkAuto.Checked()) {
-      f.cmdOpen.Enabled = true;
-      f.cmdOpen.HasFocus = true;
-    } else {
-      OpenOutput(m);
-    }
-    f.cmdRefresh.Enabled = true;
+    return true;
   } catch (const std::exception& e) {
-    m.Out.Abandon();
+    out.Abandon();
     ShowBug(m, "WriteKmlFooter", e);
+    return false;
   }
 }
 

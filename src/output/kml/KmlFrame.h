@@ -10,15 +10,17 @@
 namespace molvar {
 
 struct Molvar;
+class OutputFile;
 
-// Opens OutputPath and writes the head with its placemarks and details. 0 when written, else the
-// number of the error that stopped it (the caller then writes nothing more).
-int16_t WriteKmlHeader(Molvar& m);
-// Camera view, "</Folder></kml>", close, summary, buttons and the automatic open.
-void WriteKmlFooter(Molvar& m);
+// Opens `out` on `path` and writes the head with its placemarks and details. 0 when written, else
+// the number of the error that stopped it (the file is dropped; the caller writes nothing more).
+int16_t WriteKmlHeader(Molvar& m, OutputFile& out, const std::string& path);
+// Camera view, "</Folder></kml>", close and the summary in the status line. True when the file
+// replaced the previous one; the caller then offers it (OfferKmlOutput).
+bool WriteKmlFooter(Molvar& m, OutputFile& out);
 // One altitude-mode line; `altitude` 0 means the data has no altitude.
-void InsertAltitudeMode(Molvar& m, int32_t altitude);
-void WriteLookAt(Molvar& m, double longitude, double latitude, int heading);
+void InsertAltitudeMode(Molvar& m, OutputFile& out, int32_t altitude);
+void WriteLookAt(Molvar& m, OutputFile& out, double longitude, double latitude, int heading);
 
 std::string GetTrackTitle(Molvar& m);
 std::string TitleFromFileName(const Molvar& m);

@@ -3,13 +3,11 @@
 #include "core/Markup.h"
 #include "core/Numbers.h"
 #include "core/OutputFile.h"
-#include "input/Nmea.h"
 #include "output/kml/Details.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
 #include "output/kml/Segments.h"
 #include "state/Molvar.h"
-#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {
@@ -30,7 +28,6 @@ struct LinkFileText {
   const char* comments[3];
 };
 
-// Both link files go through a file of their own, never m.Out, which may be open.
 void WriteLinkFile(Molvar& m, const LinkFileText& t) {
   const int32_t refresh = TextBoxInt(m.frmMain.txtGErefresh.Text);
   OutputFile file;
@@ -54,36 +51,6 @@ void WriteLinkFile(Molvar& m, const LinkFileText& t) {
             std::string(static_cast<std::size_t>(t.versionPadding), ' ') + "-->");
   for (const char* comment : t.comments) file.Line(comment);
   file.Close();
-}
-
-// The automatic upload of the fresh nmea.kml, in real-time mode with "Auto-ftp track data" ticked.
-// Google Maps cannot follow a live link, and without a server connection the FTP window is offered
-// once; otherwise the file goes up at most every FtpUploadRate seconds.
-void AutoUploadLiveFile(Molvar& m) {
-  if (m.ProgramMode != kModeRealTimeNmea || !m.frmMain.mnuAutoFtp(0).Checked) return;
-  LiveState& live = m.Live;
-  if (m.OutputMode == kOutputGoogleMaps) {
-    if (!live.GmapsWarned) {
-      m.platform.MsgBox(
-          "You cannot auto-ftp a GoogleMap file, as GoogleMap\r\n"
-          "does not support live network links.\r\n"
-          "Use Program Mode / Output to Google Earth instead.",
-          "Sorry!", MsgButtons::OK, MsgIcon::Exclamation);
-    }
-    live.GmapsWarned = true;
-    return;
-  }
-  if (m.FtpReady == 0) {
-    if (!live.FtpSetupShown) m.frmFtpSetup.window.Visible = true;
-    live.FtpSetupShown = true;
-    return;
-  }
-  if (!m.UploadLastFile) return;
-  const int64_t now = m.platform.Now();
-  if (static_cast<double>(now - live.LastUploadTime) < m.FtpUploadRate) return;
-  live.UploadCount += 1;
-  m.UploadLastFile(m, live.UploadCount);
-  live.LastUploadTime = now;
 }
 
 }  // namespace
@@ -131,40 +98,19 @@ std::string LivePlacemarkLabel(const Molvar& m) {
   return label;
 }
 
-void WriteNmeaKmlFile(Molvar& m) {
-  try {
-    TrackStore& track = m.Track;
-    if (m.Nmea.Fields.SentenceName.empty() || track.PointCount == m.Live.LastWrittenCount) return;
-    // The label shows the fix as received, before storing it fills an empty speed text.
-    const std::string label = LivePlacemarkLabel(m);
-    AddParsedPoint(m);
-    CalcSpeedDistance(m, track.PointCount);
-    m.Speed.FastestIndex = FindFastestPoint(m);
-
-    m.LastSourceFile.clear();
-    m.OutputPath = m.ProgramPath("nmea.kml");
-    m.OutputName = "nmea.kml";
-    if (WriteKmlHeader(m) != 0) return;
-    const int completedBefore = m.Out.CompletedCount();
-    const TrackPoint& last = track.at(track.PointCount);
-    int32_t altitude = last.Altitude;
-    WriteKmlPlacemark(m, label, last.Longitude, last.Latitude, altitude, "FFFFFF", kPlacemarkGeneral);
-    WriteKmlNmeaTrack(m);
-    // A track line that failed has dropped the file; the previous nmea.kml stays in place.
-    if (!m.Out.IsOpen()) return;
-    WriteKmlFooter(m);
-    // Nothing to upload when the new file did not replace the old one; the next fix tries again.
-    if (m.Out.CompletedCount() == completedBefore) return;
-
-    AutoUploadLiveFile(m);
-    m.Live.LastWrittenCount = track.PointCount;
-  } catch (const std::exception& e) {
-    m.Out.Abandon();
-    ShowBug(m, "WriteNmeaKmlFile", e);
-  }
+bool WriteNmeaKml(Molvar& m, const std::string& label) {
+  OutputFile out;
+  if (WriteKmlHeader(m, out, m.ProgramPath(kNmeaKmlFileName)) != 0) return false;
+  const TrackPoint& last = m.Track.at(m.Track.PointCount);
+  int32_t altitude = last.Altitude;
+  WriteKmlPlacemark(m, out, label, last.Longitude, last.Latitude, altitude, "FFFFFF", kPlacemarkGeneral);
+  WriteKmlNmeaTrack(m, out);
+  // A track line that failed has dropped the file; the previous nmea.kml stays in place.
+  if (!out.IsOpen()) return false;
+  return WriteKmlFooter(m, out);
 }
 
-void WriteKmlNmeaTrack(Molvar& m) {
+void WriteKmlNmeaTrack(Molvar& m, OutputFile& out) {
   auto& f = m.frmMain;
   try {
     const TrackStore& track = m.Track;
@@ -182,12 +128,11 @@ void WriteKmlNmeaTrack(Molvar& m) {
       name = "Track - displaying " + f.txtTrkLimit.Text + " of " + IntToText(count) + " points";
     }
 
-    OutputFile& out = m.Out;
     out.Line("<Placemark>");
     out.Line("  <name>" + MarkupText(name) + "</name>");
-    WriteKmlStyle(m, 0);
+    WriteKmlStyle(m, out, 0);
     out.Line("  <LineString>");
-    InsertAltitudeMode(m, m.Nmea.NmeaAltitude);
+    InsertAltitudeMode(m, out, m.Nmea.NmeaAltitude);
     out.Line("    <coordinates>");
     for (int32_t i = first, stored = track.StoredCount(); i <= stored; ++i) {
       const TrackPoint& p = track[i];
@@ -206,7 +151,7 @@ void WriteKmlNmeaTrack(Molvar& m) {
     out.Line("</Placemark>");
   } catch (const std::exception& e) {
     // A half-written line would make the whole document unreadable: drop the file instead.
-    m.Out.Abandon();
+    out.Abandon();
     ShowBug(m, "WriteKmlNmeaTrack", e);
   }
 }

@@ -5,6 +5,7 @@
 #include "core/DateTime.h"
 #include "core/Markup.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
 #include "state/Molvar.h"
@@ -18,8 +19,7 @@ std::string PaletteLine(int palette) {
   return "        <href>root://icons/palette-" + IntToText(palette + 2) + ".png</href>";
 }
 
-void WriteIconLines(Molvar& m, int16_t kind) {
-  OutputFile& out = m.Out;
+void WriteIconLines(Molvar& m, OutputFile& out, int16_t kind) {
   if (m.frmIconSelect.chkCustomIcon.Checked()) {
     out.Line("        <href>" + MarkupText(m.ProgramPath("Icons/Custom.png")) + "</href>");
     return;
@@ -38,14 +38,13 @@ void WriteIconLines(Molvar& m, int16_t kind) {
   out.Line("        <h>32</h>");
 }
 
-void WriteSummaryBalloon(Molvar& m) {
+void WriteSummaryBalloon(Molvar& m, OutputFile& out) {
   const TrackStore& track = m.Track;
   const int32_t n = track.StoredCount();
   const TrackPoint& first = track.at(1);
   const TrackPoint& last = track.at(n);
   const double hours = static_cast<double>(SecondsBetween(first.DateTime.view(), last.DateTime.view())) / 3600.0;
   if (!(hours > 0)) return;
-  OutputFile& out = m.Out;
   out.Line("  <description><![CDATA[Point no.  " + IntToText(n));
   out.Line("    <br></br>Speed: " + FormatPattern(last.Speed * m.UnitFactor, "0.0") + m.SpeedUnitLabel);
   if (last.Altitude > 0) {
@@ -72,11 +71,10 @@ std::string GoogleMapsIconFile(const Molvar& m) {
   return "pal" + IntToText(m.IconPalette + 2) + "/icon" + IntToText(row * 8 + column) + ".png";
 }
 
-void WriteKmlPlacemark(Molvar& m, std::string_view name, double longitude, double latitude, int32_t& altitude,
+void WriteKmlPlacemark(Molvar& m, OutputFile& out, std::string_view name, double longitude, double latitude, int32_t& altitude,
                        std::string_view colour, int16_t kind) {
   auto& f = m.frmMain;
   try {
-    OutputFile& out = m.Out;
     const bool northUp = SelectedIndex(f.optNorthUp) == 1;
     const int viewHeading = m.ProgramMode == kModeRealTimeNmea && northUp ? 0 : TextBoxInt(f.txtHeading.Text);
 
@@ -99,13 +97,13 @@ void WriteKmlPlacemark(Molvar& m, std::string_view name, double longitude, doubl
       out.Line("  </description>");
     } else if (f.chkBalloon.Checked() && colour == "0000FF" && m.Track.StoredCount() >= 1 &&
                !m.Track.at(m.Track.StoredCount()).DateTime.view().empty()) {
-      WriteSummaryBalloon(m);
+      WriteSummaryBalloon(m, out);
     }
 
     out.Line("  <name>" + MarkupText(name) + "</name>");
     if (m.ProgramMode == kModeConvertWaypoints) {
       out.Line("");
-      WriteLookAt(m, longitude, latitude, viewHeading);
+      WriteLookAt(m, out, longitude, latitude, viewHeading);
     }
 
     if (m.OutputMode == kOutputGoogleEarth) {
@@ -124,7 +122,7 @@ void WriteKmlPlacemark(Molvar& m, std::string_view name, double longitude, doubl
         out.Line("      <heading>" + IntToText(heading) + "</heading>");
       }
       out.Line("      <Icon>");
-      WriteIconLines(m, kind);
+      WriteIconLines(m, out, kind);
       out.Line("      </Icon>");
       out.Line("    </IconStyle>");
       out.Line("  </Style>");
@@ -140,7 +138,7 @@ void WriteKmlPlacemark(Molvar& m, std::string_view name, double longitude, doubl
 
     if (m.AltitudeMode == 0) altitude = 0;
     out.Line("  <Point>");
-    InsertAltitudeMode(m, altitude);
+    InsertAltitudeMode(m, out, altitude);
     out.Line("    <coordinates>" + DoubleToText(longitude) + "," + DoubleToText(latitude) + "," + IntToText(altitude) +
              "</coordinates>");
     out.Line("  </Point>");

@@ -8,11 +8,12 @@
 namespace molvar {
 
 struct Molvar;
+class OutputFile;
 
 enum PlacemarkKind : int16_t { kPlacemarkGeneral = 0, kPlacemarkStart = 1, kPlacemarkFinish = 2, kPlacemarkFastest = 3 };
 
 // One Placemark. `altitude` becomes 0 when AltitudeMode is 0.
-void WriteKmlPlacemark(Molvar& m, std::string_view name, double longitude, double latitude, int32_t& altitude,
+void WriteKmlPlacemark(Molvar& m, OutputFile& out, std::string_view name, double longitude, double latitude, int32_t& altitude,
                        std::string_view colour, int16_t kind);
 
 // Google Maps icon file for the current choice: "pal<IconPalette+2>/icon<cell>.png".

@@ -2,6 +2,7 @@
 
 #include "core/Markup.h"
 #include "core/Numbers.h"
+#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
 #include "state/Molvar.h"
@@ -34,8 +35,8 @@ void ForEachSegment(Molvar& m, const std::function<void(int32_t, int32_t)>& segm
   }
 }
 
-void WriteKmlSegments(Molvar& m) {
-  ForEachSegment(m, [&m](int32_t start, int32_t count) { WriteKmlTrackSegment(m, start, count); });
+void WriteKmlSegments(Molvar& m, OutputFile& out) {
+  ForEachSegment(m, [&m, &out](int32_t start, int32_t count) { WriteKmlTrackSegment(m, out, start, count); });
 }
 
 std::string SegmentTitle(Molvar& m, int32_t startIndex) {
@@ -84,8 +85,7 @@ std::string TrackColorString(Molvar& m, int16_t selector, int16_t entry) {
   return Hex2(m.TransparencyLevel) + m.ColorTable[static_cast<std::size_t>(index)];
 }
 
-void WriteKmlStyle(Molvar& m, int16_t selector) {
-  OutputFile& out = m.Out;
+void WriteKmlStyle(Molvar& m, OutputFile& out, int16_t selector) {
   out.Line("  <Style>");
   if (m.OutputMode == kOutputGoogleEarth) {
     out.Line("    <IconStyle>");
@@ -117,17 +117,16 @@ void AppendKmlCoordinate(const Molvar& m, const TrackPoint& p, std::string& line
   }
 }
 
-void WriteKmlTrackSegment(Molvar& m, int32_t startIndex, int32_t count) {
+void WriteKmlTrackSegment(Molvar& m, OutputFile& out, int32_t startIndex, int32_t count) {
   try {
-    OutputFile& out = m.Out;
     const TrackStore& track = m.Track;
     out.Line("<!--  Write segment number " + IntToText(m.Kml.SegmentCount) + "  -->");
     out.Line("<Placemark>");
     out.Line("  <name>" + MarkupText(SegmentTitle(m, startIndex)) + "</name>");
     if (m.OutputMode == kOutputGoogleEarth) out.Line("  <styleUrl>root://styles#default</styleUrl>");
-    WriteKmlStyle(m, 0);
+    WriteKmlStyle(m, out, 0);
     out.Line("  <LineString>");
-    InsertAltitudeMode(m, track.at(startIndex).Altitude);
+    InsertAltitudeMode(m, out, track.at(startIndex).Altitude);
     out.Line("    <coordinates>");
     const int64_t end = static_cast<int64_t>(startIndex) + count;
     const int32_t last = track.StoredCount();

@@ -36,7 +36,7 @@ std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& li
 std::vector<std::string> Details(TestProgram& t) {
   MarkDays(*t);
   MarkSegments(*t);
-  return WrittenLines(t, [](Molvar& m) { WriteDetailedData(m); });
+  return WrittenLines(t, [](Molvar& m, OutputFile& out) { WriteDetailedData(m, out); });
 }
 
 // Two points a day on three days, with a break inside the first day.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/OutputFile.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
 #include "support/KmlTesting.h"
@@ -176,7 +177,7 @@ TEST(KmlFrame, AltitudeWarningOnlyForRecordedTracksWithoutHeightInAbsoluteModes)
     m.ProgramMode = c.programMode;
     m.AltitudeMode = c.altitudeMode;
     t.platform.msgAnswers = {kAnswerNo};
-    WrittenLines(t, [&](Molvar& mv) { InsertAltitudeMode(mv, c.altitude); });
+    WrittenLines(t, [&](Molvar& mv, OutputFile& out) { InsertAltitudeMode(mv, out, c.altitude); });
     EXPECT_EQ(t.platform.Messages().size(), c.warns ? 1u : 0u)
         << "mode " << c.programMode << " altitude mode " << c.altitudeMode << " altitude " << c.altitude;
   }
@@ -194,17 +195,17 @@ TEST(KmlFrame, AltitudeModeLinesAndTheAboveGroundLabel) {
     t->AltitudeMode = static_cast<int16_t>(mode);
     t->ProgramMode = kModeConvertWaypoints;
     t->frmMain.AltLabel.Visible = true;
-    EXPECT_EQ(WrittenLines(t, [](Molvar& m) { InsertAltitudeMode(m, 10); }), std::vector<std::string>{lines[mode]});
+    EXPECT_EQ(WrittenLines(t, [](Molvar& m, OutputFile& out) { InsertAltitudeMode(m, out, 10); }), std::vector<std::string>{lines[mode]});
     EXPECT_EQ(t->frmMain.AltLabel.Visible, mode > 0) << mode;
   }
   TestProgram t;
   t->AltitudeMode = 4;
   t->frmMain.AltLabel.Visible = true;
-  EXPECT_TRUE(WrittenLines(t, [](Molvar& m) { InsertAltitudeMode(m, 10); }).empty());
+  EXPECT_TRUE(WrittenLines(t, [](Molvar& m, OutputFile& out) { InsertAltitudeMode(m, out, 10); }).empty());
   EXPECT_FALSE(t->frmMain.AltLabel.Visible);
   // Outside waypoint mode the label stays hidden.
   t->AltitudeMode = 2;
-  WrittenLines(t, [](Molvar& m) { InsertAltitudeMode(m, 10); });
+  WrittenLines(t, [](Molvar& m, OutputFile& out) { InsertAltitudeMode(m, out, 10); });
   EXPECT_FALSE(t->frmMain.AltLabel.Visible);
 }
 
@@ -212,7 +213,7 @@ TEST(KmlFrame, InsertAltitudeModeReportsItsOwnErrors) {
   TestProgram t;
   t->AltitudeMode = 1;
   // The warning's question finds no answer: the handler reports and writes nothing.
-  EXPECT_TRUE(WrittenLines(t, [](Molvar& m) { InsertAltitudeMode(m, 0); }).empty());
+  EXPECT_TRUE(WrittenLines(t, [](Molvar& m, OutputFile& out) { InsertAltitudeMode(m, out, 0); }).empty());
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text.rfind("InsertAltitudeMode bug ", 0), 0u) << boxes[1].text;
@@ -224,19 +225,20 @@ TEST(KmlFrame, LookAtRangeIsTheEyeAltitudeInMetresAndTiltAsTyped) {
   TestProgram t;
   t->frmMain.txtEyeAlt.Text = "1000";
   t->frmMain.txtTilt.Text = "12.5";
-  const auto lines = WrittenLines(t, [](Molvar& m) { WriteLookAt(m, -0.000125, 51.4778, -20); });
+  const auto lines = WrittenLines(t, [](Molvar& m, OutputFile& out) { WriteLookAt(m, out, -0.000125, 51.4778, -20); });
   EXPECT_EQ(lines, (std::vector<std::string>{"<LookAt>", "  <longitude>-0.000125</longitude>",
                                              "  <latitude>51.4778</latitude>", "  <range>305</range>",
                                              "  <tilt>12.5</tilt>", "  <heading>-20</heading>", "</LookAt>", ""}));
 }
 
 TEST(KmlFrame, HeaderThatCannotOpenItsFileReportsAndReturnsTheErrorNumber) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   AddTwoPoints(t);
   m.OutputPath = t.folder.File("missing/folder/x.kml");
   m.OutputName = "x.kml";
-  const int16_t result = WriteKmlHeader(m);
+  const int16_t result = WriteKmlHeader(m, out, m.OutputPath);
   EXPECT_NE(result, 0);
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
@@ -248,10 +250,11 @@ TEST(KmlFrame, HeaderThatCannotOpenItsFileReportsAndReturnsTheErrorNumber) {
 }
 
 TEST(KmlFrame, FooterWithoutAnOpenFileReportsTheBug) {
+  OutputFile out;
   TestProgram t;
   AddTwoPoints(t);
   t->OutputName = "x.kml";
-  WriteKmlFooter(*t);
+  WriteKmlFooter(*t, out);
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "WriteKmlFooter bug " + RuntimeError::StandardDescription(kErrBadFileName));

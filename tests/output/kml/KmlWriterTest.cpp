@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/Dispatch.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
 #include "support/KmlTesting.h"
@@ -262,6 +263,7 @@ TEST(KmlWriter, GoogleMapsOutputAsksForEachSegmentNameAndUsesTheMapsIcon) {
 }
 
 TEST(KmlWriter, WaypointPlacemarksCarryTheirOwnViewAndNoTrackExtras) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   auto& f = m.frmMain;
@@ -278,13 +280,13 @@ TEST(KmlWriter, WaypointPlacemarksCarryTheirOwnViewAndNoTrackExtras) {
     int32_t alt;
   } const waypoints[] = {{"Summit", -75.5, 45.25, 250}, {"Car park", -75.4875, 45.2, 0},
                          {"Hut & Spring", -75.12345678901234, 45.3, 1200}};
-  ASSERT_EQ(WriteKmlHeader(m), 0);
+  ASSERT_EQ(WriteKmlHeader(m, out, m.OutputPath), 0);
   for (const auto& w : waypoints) {
     m.Waypoints.Add();
     int32_t alt = w.alt;
-    WriteKmlPlacemark(m, w.name, w.lon, w.lat, alt, "FFFFFF", kPlacemarkGeneral);
+    WriteKmlPlacemark(m, out, w.name, w.lon, w.lat, alt, "FFFFFF", kPlacemarkGeneral);
   }
-  WriteKmlFooter(m);
+  if (WriteKmlFooter(m, out)) OfferKmlOutput(m);
   const std::string path = t.folder.File("wpts.kml");
   EXPECT_EQ(ReadFile(path), KmlGolden("waypoints.kml", t.folder.path().string()));
   // A waypoint without height raises no altitude warning in waypoint mode.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/Text.h"
+#include "gps/LiveTrack.h"
 #include "input/Nmea.h"
 #include "output/kml/LiveFiles.h"
 #include "support/Faults.h"

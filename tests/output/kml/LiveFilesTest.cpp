@@ -9,8 +9,11 @@
 #include <tuple>
 #include <vector>
 
+#include "core/OutputFile.h"
 #include "core/Text.h"
+#include "gps/LiveTrack.h"
 #include "input/Nmea.h"
+#include "output/kml/KmlFrame.h"
 #include "output/kml/LiveFiles.h"
 #include "support/Peers.h"
 #include "support/Sentences.h"
@@ -120,12 +123,13 @@ TEST(LiveLinkFiles, RefreshIntervalIsTheLeadingWholeNumberOfTheBox) {
 TEST(LiveLinkFiles, ServerAddressIsEscapedAndLinksAreWrittenWhileTheOutputIsOpen) {
   Live t;
   t->FtpHttpPath = "http://example.org/cgi?user=a&dir=<live>/";
-  t->Out.Open(t.folder.File("other.kml"));
-  t->Out.Line("<kml/>");
+  OutputFile out;
+  out.Open(t.folder.File("other.kml"));
+  out.Line("<kml/>");
   WriteWebLinkFile(*t);
   WriteGpsLinkFile(*t);
-  ASSERT_TRUE(t->Out.IsOpen());
-  t->Out.Close();
+  ASSERT_TRUE(out.IsOpen());
+  out.Close();
   EXPECT_EQ(ReadFile(t.folder.File("other.kml")), "<kml/>\r\n");
   const std::string path = t.folder.File("gpslink.kml");
   EXPECT_NE(ReadFile(path).find("<href>http://example.org/cgi?user=a&amp;dir=&lt;live>/nmea.kml</href>"),
@@ -160,9 +164,7 @@ TEST(LiveNmeaKml, ThreeFixesWriteTheHandWrittenDocument) {
   EXPECT_EQ(ReadFile(path), Golden("nmea.kml", t.folder.path().string()));
   EXPECT_TRUE(t.platform.Messages().empty());
   EXPECT_EQ(m.Live.LastWrittenCount, 3);
-  EXPECT_EQ(m.OutputPath, path);
-  EXPECT_EQ(m.OutputName, "nmea.kml");
-  EXPECT_TRUE(m.LastSourceFile.empty());
+  EXPECT_TRUE(m.OutputPath.empty()) << "the live file is not the conversion's output";
   EXPECT_EQ(m.Speed.FastestIndex, 2);
   EXPECT_DOUBLE_EQ(m.Track.at(3).Distance, 2.2239784);
   EXPECT_TRUE(m.frmMain.cmdOpen.Enabled);
@@ -306,6 +308,29 @@ TEST(LiveTrack, DetailsCoverOnlyTheTail) {
   ExpectWellFormedXml(t.NmeaKml());
 }
 
+// A rewrite from the receiver's timer while a conversion's file is still open (its writer waiting
+// on a question): both files come out whole, and the conversion's names stay its own.
+TEST(LiveRewrite, RunsWhileAConversionsFileIsOpen) {
+  Live t;
+  Molvar& m = *t;
+  m.OutputPath = t.folder.File("trip.kml");
+  m.OutputName = "trip.kml";
+  m.LastSourceFile = t.folder.File("trip.plt");
+  OutputFile conversion;
+  ASSERT_EQ(WriteKmlHeader(m, conversion, m.OutputPath), 0);
+  t.Fixes(2);
+  ASSERT_TRUE(conversion.IsOpen());
+  EXPECT_EQ(CountOf(ReadFile(t.NmeaKml()), "</kml>"), 1u);
+  EXPECT_FALSE(std::filesystem::exists(m.OutputPath)) << "nothing of the conversion is in place yet";
+  ASSERT_TRUE(WriteKmlFooter(m, conversion));
+  const std::string trip = ReadFile(m.OutputPath);
+  EXPECT_EQ(CountOf(trip, "<Folder>"), 1u);
+  EXPECT_EQ(CountOf(trip, "</kml>"), 1u);
+  EXPECT_EQ(m.OutputName, "trip.kml");
+  EXPECT_EQ(m.LastSourceFile, t.folder.File("trip.plt"));
+  EXPECT_TRUE(t.platform.Messages().empty());
+}
+
 TEST(LiveRewrite, NothingIsWrittenWithoutANewPoint) {
   Live t;
   Molvar& m = *t;
@@ -317,11 +342,9 @@ TEST(LiveRewrite, NothingIsWrittenWithoutANewPoint) {
 
   t.Fixes(1);
   ASSERT_TRUE(std::filesystem::exists(t.NmeaKml()));
-  const int written = m.Out.CompletedCount();
   std::filesystem::remove(t.NmeaKml());
   WriteNmeaKmlFile(m);
   EXPECT_FALSE(std::filesystem::exists(t.NmeaKml()));
-  EXPECT_EQ(m.Out.CompletedCount(), written);
   EXPECT_EQ(m.Track.PointCount, 1);
   EXPECT_TRUE(t.platform.Messages().empty());
 }
@@ -369,7 +392,7 @@ TEST(LiveRewrite, AFailedWriteLeavesThePreviousFileWhole) {
   m.FtpReady = 1;
   m.FtpUploadRate = 10;
   std::vector<int32_t> uploads;
-  m.UploadLastFile = [&](Molvar&, int32_t count) { uploads.push_back(count); };
+  m.UploadLastFile = [&](Molvar&, const std::string&, int32_t count) { uploads.push_back(count); };
   t.platform.now = 1000;
   t.Fixes(2);
   ASSERT_EQ(uploads, std::vector<int32_t>{1});
@@ -412,7 +435,7 @@ TEST(LiveFtp, GoogleMapsIsRefusedOnceAndNeverUploaded) {
   m.frmMain.mnuAutoFtp(0).Checked = true;
   m.FtpReady = 1;
   int uploads = 0;
-  m.UploadLastFile = [&](Molvar&, int32_t) { ++uploads; };
+  m.UploadLastFile = [&](Molvar&, const std::string&, int32_t) { ++uploads; };
   t.Fixes(3);
   const auto messages = t.platform.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -434,7 +457,7 @@ TEST(LiveFtp, WithoutAServerTheFtpWindowIsShownOnce) {
   Molvar& m = *t;
   m.frmMain.mnuAutoFtp(0).Checked = true;
   int uploads = 0;
-  m.UploadLastFile = [&](Molvar&, int32_t) { ++uploads; };
+  m.UploadLastFile = [&](Molvar&, const std::string&, int32_t) { ++uploads; };
   t.Fixes(1);
   EXPECT_TRUE(m.frmFtpSetup.window.Visible);
   EXPECT_TRUE(m.Live.FtpSetupShown);
@@ -459,8 +482,8 @@ TEST(LiveFtp, UploadsTheFinishedFileAtTheUploadRate) {
     std::string file;
   };
   std::vector<Upload> uploads;
-  m.UploadLastFile = [&](Molvar& p, int32_t count) {
-    uploads.push_back({count, p.platform.Now(), ReadFile(p.OutputPath)});
+  m.UploadLastFile = [&](Molvar& p, const std::string& path, int32_t count) {
+    uploads.push_back({count, p.platform.Now(), ReadFile(path)});
   };
   const int64_t start = 45000LL * 86400;
   for (const int64_t at : {0, 5, 9, 10, 19, 25}) {
@@ -489,7 +512,7 @@ TEST(LiveFtp, NoUploadUnlessTickedInRealTimeModeAndAnUploaderIsPresent) {
   Molvar& m = *t;
   m.FtpReady = 1;
   int uploads = 0;
-  m.UploadLastFile = [&](Molvar&, int32_t) { ++uploads; };
+  m.UploadLastFile = [&](Molvar&, const std::string&, int32_t) { ++uploads; };
   t.Fixes(2);
   EXPECT_EQ(uploads, 0);
   EXPECT_FALSE(m.frmFtpSetup.window.Visible);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Markup.h"
+#include "core/OutputFile.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
 #include "output/kml/Segments.h"
@@ -54,6 +55,7 @@ TEST(MarkupSafety, CommentsLoseDoubleDashesAndKeepTheRest) {
 constexpr const char* kNasty = "Tom's \"Bar\" & <Grill> ]]> --- &amp; &nbsp;";
 
 TEST(MarkupSafety, TrackDocumentWithHostileTextsStaysReadable) {
+  OutputFile out;
   TestProgram t;
   // A program folder whose name needs escaping too.
   const std::filesystem::path folder = t.folder.path() / "R&D <x> ]]>";
@@ -69,14 +71,14 @@ TEST(MarkupSafety, TrackDocumentWithHostileTextsStaysReadable) {
   m.frmMain.txtTitle.Text = kNasty;
   m.frmMain.txtTilt.Text = "4<5 & ]]>";
   m.frmMain.chkAuto.Value = 0;
-  m.OutputPath = (folder / "a&b.kml").string();
+  m.OutputPath = (folder / "a&b <1>.kml").string();
   m.OutputName = "a&b <1>.kml";
   MarkDays(m);
   MarkSegments(m);
   m.Speed.FastestIndex = FindFastestPoint(m);
-  ASSERT_EQ(WriteKmlHeader(m), 0);
-  WriteKmlSegments(m);
-  WriteKmlFooter(m);
+  ASSERT_EQ(WriteKmlHeader(m, out, m.OutputPath), 0);
+  WriteKmlSegments(m, out);
+  WriteKmlFooter(m, out);
   const std::string path = m.OutputPath;
   const std::string doc = ReadFile(path);
   EXPECT_TRUE(Has(doc, "<name>Tom's \"Bar\" &amp; &lt;Grill> ]]&gt; --- &amp; &amp;nbsp;</name>")) << doc;
@@ -90,6 +92,7 @@ TEST(MarkupSafety, TrackDocumentWithHostileTextsStaysReadable) {
 }
 
 TEST(MarkupSafety, GoogleMapsSegmentNamesAndWaypointNamesStayReadable) {
+  OutputFile out;
   TestProgram t;
   Molvar& m = *t;
   t.AddPoint(45.0, -75.0, "2007-05-01 10:00:00 AM");
@@ -107,12 +110,12 @@ TEST(MarkupSafety, GoogleMapsSegmentNamesAndWaypointNamesStayReadable) {
   mw.ProgramMode = kModeConvertWaypoints;
   mw.OutputPath = w.folder.File("w.kml");
   mw.OutputName = "w.kml";
-  ASSERT_EQ(WriteKmlHeader(mw), 0);
+  ASSERT_EQ(WriteKmlHeader(mw, out, mw.OutputPath), 0);
   int32_t alt = 0;
-  WriteKmlPlacemark(mw, kNasty, 2.5, 48.75, alt, "FFFFFF", kPlacemarkGeneral);
+  WriteKmlPlacemark(mw, out, kNasty, 2.5, 48.75, alt, "FFFFFF", kPlacemarkGeneral);
   mw.frmIconSelect.chkCustomIcon.Value = 1;
-  WriteKmlPlacemark(mw, "-dash-", 2.25, 48.5, alt, "FFFFFF", kPlacemarkGeneral);
-  WriteKmlFooter(mw);
+  WriteKmlPlacemark(mw, out, "-dash-", 2.25, 48.5, alt, "FFFFFF", kPlacemarkGeneral);
+  WriteKmlFooter(mw, out);
   const std::string doc = ReadFile(w.folder.File("w.kml"));
   EXPECT_TRUE(Has(doc, "<!--  Write \"Tom's \"Bar\" & <Grill> ]]> - - - &amp; &nbsp;\" Placemark  -->\r\n"));
   EXPECT_TRUE(Has(doc, "<!--  Write \"-dash-\" Placemark  -->\r\n"));

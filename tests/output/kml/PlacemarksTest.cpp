@@ -17,9 +17,9 @@ using testing::WriteFile;
 using testing::WrittenLines;
 
 std::vector<std::string> Placemark(TestProgram& t, const std::string& colour, int16_t kind, int32_t altitude = 0) {
-  return WrittenLines(t, [&](Molvar& m) {
+  return WrittenLines(t, [&](Molvar& m, OutputFile& out) {
     int32_t alt = altitude;
-    WriteKmlPlacemark(m, "Here", -75.5, 45.25, alt, colour, kind);
+    WriteKmlPlacemark(m, out, "Here", -75.5, 45.25, alt, colour, kind);
   });
 }
 
@@ -83,7 +83,7 @@ TEST(Placemarks, GoogleEarthPlacemarkLinesInOrder) {
 TEST(Placemarks, ClampedModeZeroesTheCallersAltitude) {
   TestProgram t;
   int32_t alt = 1234;
-  const auto lines = WrittenLines(t, [&](Molvar& m) { WriteKmlPlacemark(m, "x", 1, 2, alt, "FFFFFF", 0); });
+  const auto lines = WrittenLines(t, [&](Molvar& m, OutputFile& out) { WriteKmlPlacemark(m, out, "x", 1, 2, alt, "FFFFFF", 0); });
   EXPECT_EQ(alt, 0);
   EXPECT_TRUE(HasLine(lines, "    <coordinates>1,2,0</coordinates>"));
 }

@@ -117,7 +117,7 @@ TEST(Segments, StyleWithASelectorShowsThatIconButKeepsEntryZeroForTheLine) {
   m.UserColorPointer = 5;
   m.AltitudeMode = 2;
   m.frmMain.sldrWidth.Value = 3;
-  const auto lines = WrittenLines(t, [](Molvar& mv) { WriteKmlStyle(mv, 7); });
+  const auto lines = WrittenLines(t, [](Molvar& mv, OutputFile& out) { WriteKmlStyle(mv, out, 7); });
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "  <Style>", "    <IconStyle>",
                        "      <Icon><href>" + t.folder.path().string() + "/Icons/6.png</href></Icon>",
@@ -126,7 +126,7 @@ TEST(Segments, StyleWithASelectorShowsThatIconButKeepsEntryZeroForTheLine) {
                        "  </Style>"}));
   m.OutputMode = kOutputGoogleMaps;
   m.AltitudeMode = 1;
-  const auto maps = WrittenLines(t, [](Molvar& mv) { WriteKmlStyle(mv, 0); });
+  const auto maps = WrittenLines(t, [](Molvar& mv, OutputFile& out) { WriteKmlStyle(mv, out, 0); });
   EXPECT_EQ(maps, (std::vector<std::string>{"  <Style>", "    <LineStyle>", "      <color>FF00FFFF</color>",
                                             "      <width>3</width>", "    </LineStyle>", "  </Style>"}));
 }
@@ -134,7 +134,7 @@ TEST(Segments, StyleWithASelectorShowsThatIconButKeepsEntryZeroForTheLine) {
 TEST(Segments, SegmentPastTheLastPointReportsTheBug) {
   TestProgram t;
   AddPoints(t, 2);
-  WrittenLines(t, [](Molvar& mv) { WriteKmlTrackSegment(mv, 5, 1); });
+  WrittenLines(t, [](Molvar& mv, OutputFile& out) { WriteKmlTrackSegment(mv, out, 5, 1); });
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "WriteKmlTrackSegment bug " + RuntimeError::StandardDescription(kErrSubscript));

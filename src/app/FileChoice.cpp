@@ -1,4 +1,4 @@
-#include "input/FileChoice.h"
+#include "app/FileChoice.h"
 
 #include <array>
 #include <cerrno>
@@ -14,18 +14,6 @@
 
 namespace molvar {
 namespace {
-
-constexpr std::array<std::string_view, kTrackFileTypeCount> kTrackFilters = {
-    "Ozi track Files (*.plt)|*.plt",
-    "GPX track Files (*.gpx)|*.gpx",
-    "XML track Files (*.xml)|*.xml",
-    "Text Files - NMEA only! (*.txt)|*.txt",
-    "Text Files - CSV type 1 only! (*.csv)|*.csv",
-    "Text Files - CSV type 2 only! (*.csv)|*.csv",
-    "KML Files - track only! (*.kml)|*.kml",
-    "Text Files - APRS only! (*.txt)|*.txt",
-    "Text Files - custom (*.txt)|*.txt",
-};
 
 constexpr std::size_t kLongFirstLine = 300;
 
@@ -52,12 +40,28 @@ bool FirstLineIsLong(const std::string& path) {
 }  // namespace
 
 std::string_view TrackFileFilter(int trackFileType) {
-  if (trackFileType < 0 || trackFileType >= kTrackFileTypeCount) return {};
-  return kTrackFilters[static_cast<std::size_t>(trackFileType)];
+  const TrackFormat* format = TrackFormatOf(trackFileType);
+  return format != nullptr ? format->filter : std::string_view();
 }
 
-std::string_view WaypointFileFilter(int wptFileType) {
-  return wptFileType == 1 ? "GPX Waypoint Files (*.gpx)|*.gpx" : "Ozi Waypoint Files (*.wpt)|*.wpt";
+std::string_view WaypointFileFilter(int wptFileType) { return WaypointFormatOf(wptFileType).filter; }
+
+void TakeInputFile(Molvar& m, const std::string& path) {
+  m.LastSourceFile = path;
+  m.InputName = std::string(FileNameOf(path));
+  const long dot = InStrRev(m.InputName, ".");
+  if (dot > 0) m.OutputName = std::string(Left(m.InputName, dot)) + "kml";
+}
+
+bool TakeOutputFile(Molvar& m, const std::string& path) {
+  m.OutputPath = path;
+  m.OutputName = std::string(FileNameOf(path));
+  m.OutputFormat = OutputFormatOfName(path, m.OutputFormat);
+  if (const auto refusal = RefusedCombination(m); !refusal.empty()) {
+    m.platform.MsgBox(refusal, " Error!...", MsgButtons::OK, MsgIcon::Information);
+    return false;
+  }
+  return true;
 }
 
 int16_t ChooseInputFile(Molvar& m) {
@@ -69,12 +73,9 @@ int16_t ChooseInputFile(Molvar& m) {
   const auto chosen = m.platform.OpenFileDialog(request);
   if (!chosen || chosen->empty()) return 1;
 
-  m.LastSourceFile = *chosen;
-  m.InputName = std::string(FileNameOf(m.LastSourceFile));
+  TakeInputFile(m, *chosen);
   const std::string folder(FolderOf(m.LastSourceFile));
   if (!folder.empty()) (waypoints ? m.InputWaypointPath : m.InputTrackPath) = folder;
-  const long dot = InStrRev(m.InputName, ".");
-  if (dot > 0) m.OutputName = std::string(Left(m.InputName, dot)) + "kml";
   return 0;
 }
 
@@ -82,19 +83,23 @@ int16_t OutputFormatOfName(std::string_view name, int16_t previous) {
   // Upper-case names ("TRACK.GPX") select their format too.
   const std::string lower = LCase(name);
   int16_t format = previous;
-  if (Contains(lower, ".kml")) format = kFormatKml;
-  if (Contains(lower, ".gpx")) format = kFormatGpx;
-  if (Contains(lower, ".wpt") || Contains(lower, ".plt")) format = kFormatOzi;
+  // A later row wins: "x.kml.gpx" and "x.gpx.kml" both select GPX.
+  for (const OutputFormatRow& row : kOutputFormats) {
+    for (const std::string_view extension : row.extensions) {
+      if (!extension.empty() && Contains(lower, "." + std::string(extension))) format = row.format;
+    }
+  }
   return format;
 }
 
 std::string_view RefusedCombination(const Molvar& m) {
-  if (m.ProgramMode == kModeConvertTracks && m.TrackFileType == 1 && m.OutputFormat == kFormatGpx)
-    return "You cannot write an output GPX track file when the input file is GPX.";
-  if (m.ProgramMode == kModeConvertWaypoints && m.WptFileType == 1 && m.OutputFormat == kFormatGpx)
-    return "You cannot write an output GPX waypoint file when the input file is GPX.";
-  if (m.ProgramMode == kModeConvertWaypoints && m.WptFileType == 0 && m.OutputFormat == kFormatOzi)
-    return "You cannot write an output OZI waypoint file when the input file is OZI.";
+  if (m.ProgramMode == kModeConvertTracks) {
+    const TrackFormat* format = TrackFormatOf(m.TrackFileType);
+    if (format != nullptr && format->refusedOutput == m.OutputFormat) return format->refusal;
+  } else if (m.ProgramMode == kModeConvertWaypoints) {
+    const WaypointFormat& format = WaypointFormatOf(m.WptFileType);
+    if (format.refusedOutput == m.OutputFormat) return format.refusal;
+  }
   return {};
 }
 
@@ -109,13 +114,7 @@ int16_t ChooseOutputFile(Molvar& m) {
   const auto chosen = m.platform.SaveFileDialog(request);
   if (!chosen || chosen->empty()) return 1;
 
-  m.OutputPath = *chosen;
-  m.OutputName = std::string(FileNameOf(m.OutputPath));
-  m.OutputFormat = OutputFormatOfName(m.OutputPath, m.OutputFormat);
-  if (const auto refusal = RefusedCombination(m); !refusal.empty()) {
-    m.platform.MsgBox(refusal, " Error!...", MsgButtons::OK, MsgIcon::Information);
-    return 1;
-  }
+  if (!TakeOutputFile(m, *chosen)) return 1;
   const std::string folder(FolderOf(m.OutputPath));
   switch (m.ProgramMode) {
     case kModeConvertTracks:

@@ -9,18 +9,22 @@ namespace molvar {
 
 struct Molvar;
 
-inline constexpr int kTrackFileTypeCount = 9;
-
-// The open dialog's filter for a track file type (empty outside 0..8).
+// The open dialog's filter for a track file type (empty outside the format table).
 std::string_view TrackFileFilter(int trackFileType);
 std::string_view WaypointFileFilter(int wptFileType);
 
-// 1 when cancelled, else 0. Sets LastSourceFile, InputName, the proposed OutputName and the
-// remembered input folder.
+// 1 when cancelled, else 0. Sets the input file (TakeInputFile) and the remembered input folder.
 int16_t ChooseInputFile(Molvar& m);
 // 1 when cancelled or when the format combination is refused (after its message), else 0. Sets
-// OutputPath, OutputName, OutputFormat and the remembered output folder.
+// the output file (TakeOutputFile) and the remembered output folder.
 int16_t ChooseOutputFile(Molvar& m);
+
+// LastSourceFile, InputName and the proposed OutputName for an input file chosen by any means.
+void TakeInputFile(Molvar& m, const std::string& path);
+// OutputPath, OutputName and the OutputFormat its name selects. False, after the refusal's
+// message, when this input cannot be written in that format.
+bool TakeOutputFile(Molvar& m, const std::string& path);
+
 // The OutputFormat a file name selects, or `previous` when it names none.
 int16_t OutputFormatOfName(std::string_view name, int16_t previous);
 // The message when this mode, input type and output format cannot go together, else empty.
