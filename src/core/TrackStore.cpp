@@ -4,7 +4,7 @@
 #include <new>
 
 #include "core/Errors.h"
-#include "platform/Memory.h"
+#include "core/Memory.h"
 
 namespace molvar {
 

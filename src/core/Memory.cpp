@@ -1,4 +1,4 @@
-#include "platform/Memory.h"
+#include "core/Memory.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
