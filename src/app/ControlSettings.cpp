@@ -1,9 +1,6 @@
 #include "app/ControlSettings.h"
 
-#include <functional>
-#include <map>
-
-#include "app/Options.h"
+#include "app/Events.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "state/Molvar.h"
@@ -11,38 +8,14 @@
 namespace molvar {
 namespace {
 
-// A control array that stands for one choice ("mnuUnitsItem=1" selects item 1).
-bool IsChoiceGroup(std::string_view name) {
-  return StartsWith(name, "opt") || name == "mnuUnitsItem" || name == "mnuDistItem" || name == "mnuOutputMode" ||
-         name == "mnuComNumber" || name == "mnuComBaud";
-}
-
-using Handler = std::function<void(Molvar&, int)>;
-
-// What a click on the control runs once its value has changed.
-const std::map<std::string, Handler, std::less<>>& Handlers() {
-  static const std::map<std::string, Handler, std::less<>> handlers = {
-      {"chkSplitColor", [](Molvar& m, int i) { ApplySplitColor(m, i); }},
-      {"chkCollapse", [](Molvar& m, int) { ApplyCollapse(m); }},
-      {"chkSplitIfStopped", [](Molvar& m, int) { ApplySplitIfStopped(m); }},
-      {"chkDetailed", [](Molvar& m, int) { ApplyDetailed(m); }},
-      {"chkUseFilename", [](Molvar& m, int) { ApplyUseFilename(m); }},
-      {"chkAuto", [](Molvar& m, int) { ApplyAutoOpen(m); }},
-      {"optWptFileType", [](Molvar& m, int i) { SelectWptFileType(m, i); }},
-      {"optWptTitle", [](Molvar& m, int i) { SelectWptTitle(m, i); }},
-      {"optNorthUp", [](Molvar& m, int i) { SelectNorthUp(m, i); }},
-      {"comboAltitude", [](Molvar& m, int i) { SelectAltitudeMode(m, i); }},
-      {"comboTrackFileType", [](Molvar& m, int i) { SelectTrackFileType(m, i); }},
-      {"sldrGain", [](Molvar& m, int) { ApplyGain(m); }},
-      {"sldrFade", [](Molvar& m, int) { ApplyFade(m); }},
-      {"txtGMT", [](Molvar& m, int) { ApplyGmtText(m); }},
-      {"mnuUnitsItem", [](Molvar& m, int i) { SelectSpeedUnits(m, i); }},
-      {"mnuDistItem", [](Molvar& m, int i) { SelectAltitudeUnits(m, i); }},
-      {"mnuOutputMode", [](Molvar& m, int i) { SelectOutputMode(m, i); }},
-      {"mnuComNumber", [](Molvar& m, int i) { SelectComPort(m, i); }},
-      {"mnuComBaud", [](Molvar& m, int i) { SelectBaudRate(m, i); }},
-  };
-  return handlers;
+// A control array that stands for one choice ("mnuUnitsItem=1" selects item 1): option buttons,
+// and the menus whose click selects one item.
+bool IsChoiceGroup(const std::vector<ControlEntry>& controls, std::string_view name, const EventEntry* event) {
+  if (event != nullptr) return event->setByName == SetByName::Selects;
+  for (const ControlEntry& c : controls) {
+    if (c.name == name) return c.index != kNoIndex && std::holds_alternative<OptionButton*>(c.control);
+  }
+  return false;
 }
 
 bool WholeNumber(std::string_view text, int lo, int hi, int& out) {
@@ -57,37 +30,29 @@ std::string BadValue(const ControlAssignment& a, std::string_view expected) {
   return "bad value \"" + a.value + "\" for " + a.name + " (" + std::string(expected) + ")";
 }
 
-// Puts the value into the control; the index of the choice it makes, or an error text.
-struct Outcome {
-  int index = -1;
-  std::string error;
-};
-
-Outcome StoreValue(const ControlAssignment& a, const ControlRef& control, int elementIndex) {
-  Outcome out;
-  out.index = elementIndex;
+// Puts the value into the control; empty when done, else what is wrong.
+std::string StoreValue(const ControlAssignment& a, const ControlRef& control) {
   int v = 0;
   if (auto* box = std::get_if<CheckBox*>(&control)) {
-    if (!WholeNumber(a.value, 0, 1, v)) return {-1, BadValue(a, "0 or 1")};
+    if (!WholeNumber(a.value, 0, 1, v)) return BadValue(a, "0 or 1");
     (*box)->Value = v;
   } else if (auto* text = std::get_if<TextBox*>(&control)) {
     (*text)->Text = a.value;
   } else if (auto* combo = std::get_if<ComboBox*>(&control)) {
     const int last = static_cast<int>((*combo)->List.size()) - 1;
-    if (!WholeNumber(a.value, 0, last, v)) return {-1, BadValue(a, "0 to " + IntToText(last))};
+    if (!WholeNumber(a.value, 0, last, v)) return BadValue(a, "0 to " + IntToText(last));
     (*combo)->ListIndex = v;
-    out.index = v;
   } else if (auto* slider = std::get_if<Slider*>(&control)) {
     if (!WholeNumber(a.value, (*slider)->Min, (*slider)->Max, v))
-      return {-1, BadValue(a, IntToText((*slider)->Min) + " to " + IntToText((*slider)->Max))};
+      return BadValue(a, IntToText((*slider)->Min) + " to " + IntToText((*slider)->Max));
     (*slider)->Value = v;
   } else if (auto* item = std::get_if<MenuItem*>(&control)) {
-    if (!WholeNumber(a.value, 0, 1, v)) return {-1, BadValue(a, "0 or 1")};
+    if (!WholeNumber(a.value, 0, 1, v)) return BadValue(a, "0 or 1");
     (*item)->Checked = v == 1;
   } else {
-    return {-1, a.name + " is not an option that can be set"};
+    return a.name + " is not an option that can be set";
   }
-  return out;
+  return {};
 }
 
 }  // namespace
@@ -113,8 +78,10 @@ std::optional<ControlAssignment> ParseControlAssignment(std::string_view text) {
 std::string ApplyControlAssignment(Molvar& m, const ControlAssignment& a) {
   if (a.name == "mnuModeItem") return "mnuModeItem is chosen by the file type, not set";
   const std::vector<ControlEntry> controls = m.frmMain.Controls();
+  const EventEntry* event = FindEvent(a.name);
+  const bool choice = IsChoiceGroup(controls, a.name, event);
   int elementIndex = a.index;
-  if (a.index < 0 && IsChoiceGroup(a.name)) {
+  if (a.index < 0 && choice) {
     // "NAME=k" on a choice group selects element k.
     int k = 0;
     if (!WholeNumber(a.value, 0, 99, k) || FindControl(controls, a.name, k) == nullptr) {
@@ -131,17 +98,15 @@ std::string ApplyControlAssignment(Molvar& m, const ControlAssignment& a) {
       return a.index < 0 ? "unknown control " + a.name
                          : "unknown control " + a.name + "(" + IntToText(a.index) + ")";
     }
-    if (IsChoiceGroup(a.name)) {
+    if (choice) {
       // "NAME(k)=1" selects element k; clearing a choice leaves the group without one.
       int v = 0;
       if (!WholeNumber(a.value, 1, 1, v)) return BadValue(a, "1 selects the element");
-    } else {
-      const Outcome out = StoreValue(a, entry->control, a.index);
-      if (!out.error.empty()) return out.error;
-      elementIndex = out.index;
+    } else if (std::string error = StoreValue(a, entry->control); !error.empty()) {
+      return error;
     }
   }
-  if (const auto it = Handlers().find(a.name); it != Handlers().end()) it->second(m, elementIndex);
+  if (event != nullptr && event->setByName != SetByName::StoresOnly) Fire(m, *event, elementIndex);
   return {};
 }
 

@@ -129,8 +129,6 @@ void mnuModeItem_Click(Molvar& m, int index) {
   }
 }
 
-void mnuOutputMode_Click(Molvar& m, int index) { SelectOutputMode(m, index); }
-
 void comboAltitude_Click(Molvar& m) { SelectAltitudeMode(m, m.frmMain.comboAltitude.ListIndex); }
 void comboTrackFileType_Click(Molvar& m) { SelectTrackFileType(m, m.frmMain.comboTrackFileType.ListIndex); }
 
@@ -138,18 +136,6 @@ void chkAuto_Click(Molvar& m) {
   ApplyAutoOpen(m);
   if (m.frmMain.chkAuto.Checked() && !m.OutputPath.empty()) OpenOutput(m);
 }
-
-void chkCollapse_Click(Molvar& m) { ApplyCollapse(m); }
-void chkSplitIfStopped_Click(Molvar& m) { ApplySplitIfStopped(m); }
-void chkDetailed_Click(Molvar& m) { ApplyDetailed(m); }
-void chkUseFilename_Click(Molvar& m) { ApplyUseFilename(m); }
-void chkSplitColor_Click(Molvar& m, int index) { ApplySplitColor(m, index); }
-void optWptTitle_Click(Molvar& m, int index) { SelectWptTitle(m, index); }
-void optNorthUp_Click(Molvar& m, int index) { SelectNorthUp(m, index); }
-void optWptFileType_Click(Molvar& m, int index) { SelectWptFileType(m, index); }
-void sldrGain_Change(Molvar& m) { ApplyGain(m); }
-void sldrFade_Change(Molvar& m) { ApplyFade(m); }
-void txtGMT_Change(Molvar& m) { ApplyGmtText(m); }
 
 void txtGErefresh_Change(Molvar& m) {
   WriteGpsLinkFile(m);
@@ -171,10 +157,6 @@ void mnuOnTop_Click(Molvar& m) {
 }
 
 void mnuIgnore_Click(Molvar& m) { m.frmMain.mnuIgnore.Checked = !m.frmMain.mnuIgnore.Checked; }
-void mnuComNumber_Click(Molvar& m, int number) { SelectComPort(m, number); }
-void mnuComBaud_Click(Molvar& m, int index) { SelectBaudRate(m, index); }
-void mnuUnitsItem_Click(Molvar& m, int index) { SelectSpeedUnits(m, index); }
-void mnuDistItem_Click(Molvar& m, int index) { SelectAltitudeUnits(m, index); }
 
 void mnuHelpItem_Click(Molvar& m, int index) {
   std::string buildDate = m.platform.ProgramFileDate();

@@ -1,42 +1,27 @@
 #pragma once
-// The main window's event handlers: program and output modes, option clicks, menus, the edit,
-// clear and help actions, and the start and shutdown sequences. The window only forwards its
-// events here and renders the model afterwards.
+// The main window's event handlers that do more than set an option: program modes, menus, the
+// buttons, and the start and shutdown sequences. The window reaches them through the event table
+// (app/Events.h) and renders the model afterwards.
 #include <string>
 
 namespace molvar {
 
 struct Molvar;
 
-// Program modes and output modes.
+// Program modes.
 void mnuModeItem_Click(Molvar& m, int index);
-void mnuOutputMode_Click(Molvar& m, int index);
 
-// Option controls, called after the control's value changed.
+// Option controls, called after the control's value changed. The lists pass their selected entry on.
 void comboAltitude_Click(Molvar& m);
 void comboTrackFileType_Click(Molvar& m);
+// Checking the box opens the last output at once.
 void chkAuto_Click(Molvar& m);
-void chkCollapse_Click(Molvar& m);
-void chkSplitIfStopped_Click(Molvar& m);
-void chkDetailed_Click(Molvar& m);
-void chkUseFilename_Click(Molvar& m);
-void chkSplitColor_Click(Molvar& m, int index);
-void optWptTitle_Click(Molvar& m, int index);
-void optNorthUp_Click(Molvar& m, int index);
-void optWptFileType_Click(Molvar& m, int index);
-void sldrGain_Change(Molvar& m);
-void sldrFade_Change(Molvar& m);
-void txtGMT_Change(Molvar& m);
 // Every edit of the refresh rate rewrites gps.kml; in real-time output Google Earth reopens it.
 void txtGErefresh_Change(Molvar& m);
 
 // Menus.
 void mnuOnTop_Click(Molvar& m);
 void mnuIgnore_Click(Molvar& m);
-void mnuComNumber_Click(Molvar& m, int number);
-void mnuComBaud_Click(Molvar& m, int index);
-void mnuUnitsItem_Click(Molvar& m, int index);
-void mnuDistItem_Click(Molvar& m, int index);
 void mnuHelpItem_Click(Molvar& m, int index);
 
 // Buttons.

@@ -1,7 +1,7 @@
 #pragma once
-// The effects of the main window's option choices on the program-wide values. The window's
-// handlers and the start-up replay of the stored settings both go through these, so a restored
-// option behaves exactly like a user's click.
+// The effects of the main window's option choices on the program-wide values. The event table
+// (app/Events.h) and the start-up replay of the stored settings both go through these, so a
+// restored option behaves exactly like a user's click.
 #include <string_view>
 
 namespace molvar {

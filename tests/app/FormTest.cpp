@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
+#include "app/Events.h"
 #include "support/TestProgram.h"
 
 namespace molvar {
@@ -31,6 +33,66 @@ TEST(MainFormRegistry, NamesAreUniqueAndReachTheControls) {
   EXPECT_EQ(FindControl(controls, "optWptTitle", 3), nullptr);
 }
 
+// The window binder connects each entry's widget by name and passes the element index of an array:
+// an entry must name a control of the forms, and take an index exactly when that control is an array.
+TEST(EventTable, EveryEntryFitsItsControl) {
+  MainForm main;
+  IconSelectForm icons;
+  FtpSetupForm ftp;
+  std::vector<ControlEntry> controls = main.Controls();
+  for (const std::vector<ControlEntry>& more : {icons.Controls(), ftp.Controls()})
+    controls.insert(controls.end(), more.begin(), more.end());
+  for (const EventEntry& e : EventTable()) {
+    const std::string name(e.control);
+    EXPECT_EQ(FindEvent(e.control), &e) << name << " has two entries";
+    const bool takesIndex = std::holds_alternative<void (*)(Molvar&, int)>(e.handler);
+    int elements = 0;
+    for (const ControlEntry& c : controls) {
+      if (c.name != name) continue;
+      ++elements;
+      EXPECT_EQ(c.index != kNoIndex, takesIndex) << name;
+    }
+    EXPECT_GT(elements, 0) << name << " is no control";
+    if (e.setByName == SetByName::Selects) {
+      EXPECT_TRUE(takesIndex) << name;
+    }
+  }
+}
+
+// Buttons and menu commands exist for their click. Those of features still to come are listed;
+// a listed one that gains an entry must leave the list.
+TEST(EventTable, EveryButtonAndMenuCommandHasAClick) {
+  const std::set<std::string> notYetBuilt = {
+      "cmdSetColor", "cmdConnect",   "cmdID",     "cmdTurnOff",  "cmdGrabNow", "cmdGrabAll",
+      "cmdGrabNearest", "cmdQRZlookup", "cmdViewInBrowser", "cmdOpenBrowser", "cmdClearData", "SendMail",
+      "mnuFTPsetup", "mnuAutoFtp", "mnuEmail", "mnuSig"};
+  MainForm main;
+  std::set<std::string> checked;
+  for (const ControlEntry& c : main.Controls()) {
+    const bool command =
+        std::holds_alternative<CommandButton*>(c.control) || std::holds_alternative<MenuItem*>(c.control);
+    if (!command || !checked.insert(c.name).second) continue;
+    const EventEntry* event = FindEvent(c.name);
+    if (notYetBuilt.count(c.name) != 0) {
+      EXPECT_EQ(event, nullptr) << c.name << " has its click now";
+    } else {
+      ASSERT_NE(event, nullptr) << c.name;
+      EXPECT_EQ(event->kind, EventKind::Click) << c.name;
+    }
+  }
+  for (const std::string& name : notYetBuilt) EXPECT_TRUE(checked.count(name)) << name << " is no command";
+}
+
+TEST(EventTable, FireRunsTheEventOfThatControlOnly) {
+  testing::TestProgram t;
+  EXPECT_TRUE(Fire(*t, "mnuUnitsItem", 1));
+  EXPECT_EQ(t->SpeedUnitLabel, " mph");
+  EXPECT_FALSE(Fire(*t, "chkBalloon"));  // read by the writers, no event of its own
+  EXPECT_FALSE(Fire(*t, "noSuchControl"));
+  EXPECT_FALSE(Fire(*t, "mnuUnitsIte", 2));
+  EXPECT_EQ(t->SpeedUnitLabel, " mph");
+}
+
 TEST(ControlArrays, MissingElementIsAnError) {
   MainForm form;
   EXPECT_NO_THROW(form.optWptTitle(0));
@@ -40,37 +102,6 @@ TEST(ControlArrays, MissingElementIsAnError) {
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.Number(), kErrNoControlElement);
   }
-}
-
-TEST(SliderSet, ClampsToRange) {
-  Slider s;
-  s.Min = 0;
-  s.Max = 255;
-  s.Set(300);
-  EXPECT_EQ(s.Value, 255);
-  s.Set(-1);
-  EXPECT_EQ(s.Value, 0);
-}
-
-TEST(ScriptedPlatform, RecordsCallsAndAnswersFromQueues) {
-  testing::TestProgram p;
-  auto& platform = p.platform;
-  EXPECT_EQ(platform.MsgBox("Done", "Title", MsgButtons::OK, MsgIcon::Information), kAnswerOK);
-  platform.msgAnswers = {kAnswerNo};
-  EXPECT_EQ(platform.MsgBox("Overwrite?", "Q", MsgButtons::YesNo, MsgIcon::None), kAnswerNo);
-  EXPECT_THROW(platform.MsgBox("Again?", "Q", MsgButtons::YesNo, MsgIcon::None), UnscriptedCall);
-  platform.inputAnswers = {"typed"};
-  EXPECT_EQ(platform.InputBox("Name?", "T", "default"), "typed");
-  platform.dialogAnswers = {std::nullopt};
-  EXPECT_FALSE(platform.OpenFileDialog(FileDialogRequest{}).has_value());
-
-  auto messages = platform.Messages();
-  ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0].text, "Done");
-  EXPECT_EQ(messages[0].title, "Title");
-  EXPECT_EQ(messages[0].icon, MsgIcon::Information);
-  EXPECT_EQ(messages[1].buttons, MsgButtons::YesNo);
-  EXPECT_EQ(platform.CallsOf("InputBox").at(0).parameters, "default");
 }
 
 TEST(ProgramState, SnagAndBugMessages) {

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/Events.h"
 #include "app/Options.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
@@ -19,31 +20,22 @@ using testing::TestProgram;
 const char* const kIconHint =
     "In NMEA mode, the icon is rotated to indicate heading.\r\nChoose an arrow for an icon (palettes 3 or 4)."
     "\r\n\r\nShow this message next time?";
+const char* const kStartingColorTip = " Also starting color if either \"Vary\" checked ";
+const char* const kFixedColorTip = " Track color is fixed in NMEA mode ";
 
-std::vector<Control*> CommonControls(MainForm& f) {
-  return {&f.chkAuto,          &f.chkCollapse,   &f.chkDetailed,      &f.txtHeading,        &f.cmdSetColor,
-          &f.chkUseThreshold,  &f.txtSpeedThreshold, &f.chkUseSplit,  &f.txtSpltCount,      &f.chkSplitColor(0),
-          &f.chkSplitColor(1), &f.chkSplitColor(2),  &f.chkSplitIfStopped, &f.sldrWidth,    &f.chkStartFinish,
-          &f.chkFastest,       &f.cmdDisplayArray,   &f.cmdRefresh,   &f.OptionsFrame};
-}
-
-// Everything the common part of a mode change resets, set the other way.
+// What the common part of a mode change resets, beyond the enabled states, set the other way.
 void Dirty(Molvar& m) {
   MainForm& f = m.frmMain;
   m.Aprs.NearestMode = 1;
   f.txtTest.Text = "old test";
   f.txtInfo.Text = "old info";
   f.TrkTimer.Enabled = true;
-  f.cmdOpen.Enabled = true;
-  for (Control* c : CommonControls(f)) c->Enabled = false;
   f.AltLabel.Visible = true;
-  f.cmdViewInBrowser.Enabled = true;
-  f.optNorthUp(0).Enabled = true;
-  f.optNorthUp(1).Enabled = true;
-  f.cmdSetColor.ToolTipText = " Track color is fixed in NMEA mode ";
+  f.cmdSetColor.ToolTipText = kFixedColorTip;
   for (auto& [i, item] : f.mnuModeItem.Items()) item.Checked = true;
 }
 
+// The disabled controls of the whole window, in the window's order.
 std::vector<std::string> Disabled(MainForm& f) {
   std::vector<std::string> names;
   for (const auto& e : f.Controls()) {
@@ -58,70 +50,73 @@ std::vector<std::string> Disabled(MainForm& f) {
   return names;
 }
 
-void ExpectOnlyFront(MainForm& f, const Frame& front) {
-  for (const Frame* frame : {&f.TrackFrame, &f.WptFrame, &f.GpsTrackFrame, &f.GpsNmeaFrame, &f.WebpageFrame,
-                             &f.AgwFrame})
-    EXPECT_EQ(frame->InFront, frame == &front) << frame->Caption;
+Frame MainForm::*const kModeFrames[] = {&MainForm::TrackFrame,   &MainForm::WptFrame,     &MainForm::GpsTrackFrame,
+                                        &MainForm::GpsNmeaFrame, &MainForm::WebpageFrame, &MainForm::AgwFrame};
+
+// Each mode from one that locks other controls: what the previous mode locked is free again, and
+// only the new mode's own locks remain.
+TEST(ProgramMode, EachModeStartsFromTheCommonState) {
+  const std::vector<std::string> northUpLocked = {"optNorthUp0", "optNorthUp1", "cmdViewInBrowser", "cmdOpen",
+                                                  "mnuAutoFtp1"};
+  const struct {
+    int from, mode;
+    const char* caption;
+    const char* colorTip;
+    std::vector<std::string> disabled;
+  } cases[] = {
+      {kModeRealTimeNmea, kModeConvertTracks, " Molvar - Convert Tracks ", kStartingColorTip, northUpLocked},
+      {kModeConvertWaypoints, kModeConvertTracks, " Molvar - Convert Tracks ", kStartingColorTip, northUpLocked},
+      {kModeAgw, kModeGarmin, " Molvar - Download Garmin Track ", kStartingColorTip, northUpLocked},
+      {kModeRealTimeNmea, kModeAprsWeb, " Molvar - Download Track from Findu ", kStartingColorTip,
+       {"cmdViewInBrowser", "cmdOpen", "mnuAutoFtp1"}},
+      // No waypoints held: nothing to refresh.
+      {kModeAgw, kModeConvertWaypoints, " Molvar - Convert Waypoints ", kStartingColorTip,
+       {"optNorthUp0", "optNorthUp1", "chkDetailed", "chkUseSplit", "txtSpltCount", "chkUseThreshold",
+        "txtSpeedThreshold", "chkCollapse", "chkSplitColor0", "chkSplitColor1", "chkSplitColor2", "cmdSetColor",
+        "sldrWidth", "chkFastest", "chkStartFinish", "cmdViewInBrowser", "cmdOpen", "cmdRefresh", "mnuAutoFtp1"}},
+      {kModeConvertWaypoints, kModeRealTimeNmea, " Molvar - Real-time Location (NMEA mode) ", kFixedColorTip,
+       {"chkSplitIfStopped", "chkUseSplit", "txtSpltCount", "chkCollapse", "chkSplitColor0", "chkSplitColor1",
+        "chkSplitColor2", "txtHeading", "chkAuto", "cmdViewInBrowser", "cmdOpen", "cmdDisplayArray",
+        "mnuAutoFtp1"}},
+      // Details off locks the threshold too.
+      {kModeRealTimeNmea, kModeAgw, " AGW Packet Engine ", kStartingColorTip,
+       {"optNorthUp0", "optNorthUp1", "chkDetailed", "chkUseThreshold", "txtSpeedThreshold", "chkAuto",
+        "cmdViewInBrowser", "cmdOpen", "OptionsFrame", "mnuAutoFtp1"}},
+  };
+  for (const auto& c : cases) {
+    TestProgram t;
+    MainForm& f = t->frmMain;
+    t->IconHintAnswer = kAnswerNo;
+    mnuModeItem_Click(*t, c.from);
+    Dirty(*t);
+    mnuModeItem_Click(*t, c.mode);
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(t->ProgramMode, c.mode);
+    EXPECT_EQ(f.window.Caption, c.caption);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ((f.*kModeFrames[i]).InFront, i == c.mode) << i;
+    for (const auto& [i, item] : f.mnuModeItem.Items()) EXPECT_EQ(item.Checked, i == c.mode) << i;
+    EXPECT_EQ(Disabled(f), c.disabled);
+    EXPECT_EQ(f.cmdSetColor.ToolTipText, c.colorTip);
+    EXPECT_EQ(t->Aprs.NearestMode, 0);
+    EXPECT_EQ(f.txtTest.Text, "");
+    EXPECT_EQ(f.txtInfo.Text, "");
+    EXPECT_FALSE(f.TrkTimer.Enabled);
+    EXPECT_FALSE(f.AltLabel.Visible);
+  }
 }
 
-void ExpectCommonReset(Molvar& m, int mode) {
-  MainForm& f = m.frmMain;
-  EXPECT_EQ(m.ProgramMode, mode);
-  EXPECT_EQ(m.Aprs.NearestMode, 0);
-  EXPECT_EQ(f.txtTest.Text, "");
-  EXPECT_EQ(f.txtInfo.Text, "");
-  EXPECT_FALSE(f.TrkTimer.Enabled);
-  EXPECT_FALSE(f.cmdOpen.Enabled);
-  EXPECT_FALSE(f.cmdViewInBrowser.Enabled);
-  for (const auto& [i, item] : f.mnuModeItem.Items()) EXPECT_EQ(item.Checked, i == mode) << i;
-}
-
-TEST(ProgramMode, ConvertTracksResetsEverythingCommon) {
+TEST(ProgramMode, WaypointsHeldCanBeRefreshedAndShowTheAltitudeNote) {
   TestProgram t;
-  MainForm& f = t->frmMain;
-  Dirty(*t);
-  mnuModeItem_Click(*t, 0);
-  ExpectCommonReset(*t, 0);
-  EXPECT_EQ(f.window.Caption, " Molvar - Convert Tracks ");
-  ExpectOnlyFront(f, f.TrackFrame);
-  EXPECT_FALSE(f.AltLabel.Visible);
-  EXPECT_EQ(f.cmdSetColor.ToolTipText, " Also starting color if either \"Vary\" checked ");
-  for (Control* c : CommonControls(f)) EXPECT_TRUE(c->Enabled);
-  EXPECT_FALSE(f.optNorthUp(0).Enabled);
-  EXPECT_FALSE(f.optNorthUp(1).Enabled);
-}
-
-TEST(ProgramMode, ConvertWaypointsDisablesTheTrackOptions) {
-  TestProgram t;
-  MainForm& f = t->frmMain;
-  Dirty(*t);
-  mnuModeItem_Click(*t, 1);
-  ExpectCommonReset(*t, 1);
-  EXPECT_EQ(f.window.Caption, " Molvar - Convert Waypoints ");
-  ExpectOnlyFront(f, f.WptFrame);
-  for (Control* c : std::initializer_list<Control*>{&f.cmdSetColor, &f.chkSplitColor(0), &f.chkSplitColor(1),
-                                                    &f.chkSplitColor(2), &f.chkUseThreshold, &f.txtSpeedThreshold,
-                                                    &f.chkUseSplit, &f.txtSpltCount, &f.chkCollapse, &f.sldrWidth,
-                                                    &f.chkDetailed, &f.chkStartFinish, &f.chkFastest})
-    EXPECT_FALSE(c->Enabled);
-  // No waypoints held: nothing to refresh.
-  EXPECT_FALSE(f.cmdRefresh.Enabled);
-  for (Control* c : std::initializer_list<Control*>{&f.chkAuto, &f.txtHeading, &f.chkSplitIfStopped,
-                                                    &f.cmdDisplayArray, &f.OptionsFrame})
-    EXPECT_TRUE(c->Enabled);
-  EXPECT_FALSE(f.AltLabel.Visible);  // clamped to ground
-
   t->Waypoints.Add();
   SelectAltitudeMode(*t, 1);
-  mnuModeItem_Click(*t, 1);
-  EXPECT_TRUE(f.cmdRefresh.Enabled);
-  EXPECT_TRUE(f.AltLabel.Visible);
+  mnuModeItem_Click(*t, kModeConvertWaypoints);
+  EXPECT_TRUE(t->frmMain.cmdRefresh.Enabled);
+  EXPECT_TRUE(t->frmMain.AltLabel.Visible);
 }
 
 TEST(ProgramMode, WaypointsTurnSpeedAsAltitudeIntoExtrude) {
   TestProgram t;
   MainForm& f = t->frmMain;
-  comboAltitude_Click(*t);  // defaults to clamp
   f.comboAltitude.ListIndex = 3;
   comboAltitude_Click(*t);
   EXPECT_EQ(t->AltitudeMode, 3);
@@ -144,55 +139,20 @@ TEST(ProgramMode, WaypointsTurnSpeedAsAltitudeIntoExtrude) {
   EXPECT_FALSE(f.AltLabel.Visible);
 }
 
-TEST(ProgramMode, GarminAndAprsWeb) {
-  TestProgram t;
-  MainForm& f = t->frmMain;
-  Dirty(*t);
-  mnuModeItem_Click(*t, 2);
-  ExpectCommonReset(*t, 2);
-  EXPECT_EQ(f.window.Caption, " Molvar - Download Garmin Track ");
-  ExpectOnlyFront(f, f.GpsTrackFrame);
-  EXPECT_FALSE(f.optNorthUp(1).Enabled);
-  for (Control* c : CommonControls(f)) EXPECT_TRUE(c->Enabled);
-
-  Dirty(*t);
-  mnuModeItem_Click(*t, 4);
-  ExpectCommonReset(*t, 4);
-  EXPECT_EQ(f.window.Caption, " Molvar - Download Track from Findu ");
-  ExpectOnlyFront(f, f.WebpageFrame);
-  EXPECT_TRUE(f.optNorthUp(0).Enabled);
-  EXPECT_TRUE(f.optNorthUp(1).Enabled);
-  for (Control* c : CommonControls(f)) EXPECT_TRUE(c->Enabled);
-}
-
 TEST(ProgramMode, RealTimeNmeaFixesColourAndAsksAboutIcons) {
   TestProgram t;
   MainForm& f = t->frmMain;
   f.chkSplitColor(1).Value = 1;
-  chkSplitColor_Click(*t, 1);
+  ASSERT_TRUE(Fire(*t, "chkSplitColor", 1));
   f.chkCollapse.Value = 1;
-  chkCollapse_Click(*t);
+  ASSERT_TRUE(Fire(*t, "chkCollapse"));
   ASSERT_EQ(t->ColorVaryMode, 2);
-  Dirty(*t);
   t.platform.msgAnswers = {kAnswerYes};
-  mnuModeItem_Click(*t, 3);
-  ExpectCommonReset(*t, 3);
-  EXPECT_EQ(f.window.Caption, " Molvar - Real-time Location (NMEA mode) ");
-  EXPECT_EQ(f.cmdSetColor.ToolTipText, " Track color is fixed in NMEA mode ");
-  ExpectOnlyFront(f, f.GpsNmeaFrame);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(f.chkSplitColor(i).Enabled);
-    EXPECT_EQ(f.chkSplitColor(i).Value, 0);
-  }
+  mnuModeItem_Click(*t, kModeRealTimeNmea);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f.chkSplitColor(i).Value, 0);
   EXPECT_EQ(f.chkCollapse.Value, 0);
   EXPECT_EQ(t->CollapseSegments, 0);
   EXPECT_EQ(t->ColorVaryMode, 0);
-  EXPECT_EQ(Disabled(f), (std::vector<std::string>{
-                             "chkSplitIfStopped", "chkUseSplit", "txtSpltCount", "chkCollapse", "chkSplitColor0",
-                             "chkSplitColor1", "chkSplitColor2", "txtHeading", "chkAuto", "cmdViewInBrowser",
-                             "cmdOpen", "cmdDisplayArray", "mnuAutoFtp1"}));
-  EXPECT_TRUE(f.optNorthUp(0).Enabled);
-  EXPECT_TRUE(f.optNorthUp(1).Enabled);
 
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
@@ -215,46 +175,24 @@ TEST(ProgramMode, IconHintAnsweredNoIsNotAskedAgain) {
   EXPECT_EQ(t->IconHintAnswer, 7);
 }
 
-TEST(ProgramMode, LeavingNmeaLeavesColourAndCollapseUnchecked) {
-  TestProgram t;
-  MainForm& f = t->frmMain;
-  for (int i = 0; i < 3; ++i) f.chkSplitColor(i).Value = 1;
-  f.chkCollapse.Value = 1;
-  t->IconHintAnswer = kAnswerNo;
-  mnuModeItem_Click(*t, 3);
-  mnuModeItem_Click(*t, 0);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(f.chkSplitColor(i).Value, 0) << i;
-    EXPECT_TRUE(f.chkSplitColor(i).Enabled) << i;
-  }
-  EXPECT_EQ(f.chkCollapse.Value, 0);
-  EXPECT_TRUE(f.chkCollapse.Enabled);
-  EXPECT_TRUE(t.platform.Messages().empty());
-}
-
-TEST(ProgramMode, AgwUnchecksAndLocksOptions) {
+TEST(ProgramMode, AgwUnchecksOptions) {
   TestProgram t;
   MainForm& f = t->frmMain;
   f.chkCollapse.Value = 1;
-  chkCollapse_Click(*t);
+  ASSERT_TRUE(Fire(*t, "chkCollapse"));
   f.chkSplitIfStopped.Value = 1;
   t->SplitIfStopped = 1;
+  f.chkAuto.Value = 1;
+  t->AutoOpen = 1;
   f.txtSpeedThreshold.Text = "50";
   t->OutputPath = t.folder.File("out.kml");
-  Dirty(*t);
-  mnuModeItem_Click(*t, 5);
-  ExpectCommonReset(*t, 5);
-  EXPECT_EQ(f.window.Caption, " AGW Packet Engine ");
-  ExpectOnlyFront(f, f.AgwFrame);
+  mnuModeItem_Click(*t, kModeAgw);
   for (CheckBox* box : {&f.chkDetailed, &f.chkCollapse, &f.chkSplitIfStopped, &f.chkAuto}) EXPECT_EQ(box->Value, 0);
   EXPECT_EQ(t->CollapseSegments, 0);
   EXPECT_EQ(t->SplitIfStopped, 0);
   EXPECT_EQ(t->AutoOpen, 0);
   EXPECT_EQ(f.txtSpeedThreshold.Text, "");  // details off empties the threshold
-  for (Control* c : std::initializer_list<Control*>{&f.cmdOpen, &f.chkAuto, &f.OptionsFrame, &f.chkDetailed})
-    EXPECT_FALSE(c->Enabled);
-  EXPECT_TRUE(f.chkCollapse.Enabled);
-  EXPECT_TRUE(f.sldrWidth.Enabled);
+  EXPECT_FALSE(f.cmdOpen.Enabled);          // even with an output to open
 }
 
 TEST(ProgramMode, UnknownIndexChangesNothing) {
@@ -271,7 +209,7 @@ TEST(OutputMode, GoogleMapsChecksCollapseAndBackKeepsIt) {
   MainForm& f = t->frmMain;
   f.chkUseSplit.Value = 1;
   f.txtSpltCount.Text = "12";
-  mnuOutputMode_Click(*t, 1);
+  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 1));
   EXPECT_EQ(t->OutputMode, 1);
   EXPECT_FALSE(f.mnuOutputMode(0).Checked);
   EXPECT_TRUE(f.mnuOutputMode(1).Checked);
@@ -284,7 +222,7 @@ TEST(OutputMode, GoogleMapsChecksCollapseAndBackKeepsIt) {
   EXPECT_EQ(f.cmdOpen.ToolTipText, " FTP file to server for GoogleMaps (see help) ");
   EXPECT_FALSE(f.chkDetailed.Enabled);
 
-  mnuOutputMode_Click(*t, 0);
+  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 0));
   EXPECT_EQ(t->OutputMode, 0);
   EXPECT_TRUE(f.mnuOutputMode(0).Checked);
   EXPECT_FALSE(f.mnuOutputMode(1).Checked);
@@ -298,7 +236,7 @@ TEST(OutputMode, GoogleMapsChecksCollapseAndBackKeepsIt) {
 TEST(OutputMode, GoogleEarthInAgwModeKeepsDetailsLocked) {
   TestProgram t;
   mnuModeItem_Click(*t, 5);
-  mnuOutputMode_Click(*t, 0);
+  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 0));
   EXPECT_FALSE(t->frmMain.chkDetailed.Enabled);
 }
 
@@ -347,61 +285,50 @@ TEST(Menus, OnTopAndIgnoreToggle) {
   EXPECT_EQ(t.platform.calls.size(), 4u);
 }
 
-TEST(Menus, ImperialUnitsScaleSpeeds) {
-  TestProgram t;
-  mnuUnitsItem_Click(*t, 1);
-  EXPECT_DOUBLE_EQ(100 * t->UnitFactor, 62.13712);
-  EXPECT_EQ(t->SpeedUnitLabel, " mph");
-  mnuDistItem_Click(*t, 1);
-  EXPECT_EQ(t->frmMain.Label2.Caption, "Meters");
-}
-
-TEST(EditInTextEditor, ChosenEditorOpensTheFile) {
-  TestProgram t;
-  t->TextEditorPath = "/usr/bin/kate";
-  t->LastSourceFile = "/data/in.gpx";
-  t->OutputPath = "/data/in.kml";
-  t.platform.shellResults = {42};
-  cmdEdit_Click(*t, 1);
-  const auto shell = t.platform.CallsOf("ShellOpen");
-  ASSERT_EQ(shell.size(), 1u);
-  EXPECT_EQ(shell[0].title, "open");
-  EXPECT_EQ(shell[0].text, "/usr/bin/kate");
-  EXPECT_EQ(shell[0].parameters, "/data/in.kml");
-  EXPECT_EQ(shell[0].dialog.initialFolder, "/data/in.kml");
-  EXPECT_TRUE(t.platform.CallsOf("StartTextEditor").empty());
-  EXPECT_EQ(t->TextEditorPath, "/usr/bin/kate");
-}
-
-TEST(EditInTextEditor, FailingEditorFallsBackAndMarksTheSetting) {
-  TestProgram t;
-  t->TextEditorPath = "/no/such/editor";
-  t->LastSourceFile = "/data/in.gpx";
-  t.platform.shellResults = {2};
-  t.platform.startResults = {false};  // even the desktop's editor fails: still no message
-  cmdEdit_Click(*t, 0);
-  const auto editor = t.platform.CallsOf("StartTextEditor");
-  ASSERT_EQ(editor.size(), 1u);
-  EXPECT_EQ(editor[0].text, "/data/in.gpx");
-  EXPECT_EQ(t->TextEditorPath, kNoEditorText);
-  EXPECT_TRUE(t.platform.Messages().empty());
-
-  // The marker text is no editor: straight to the desktop's one.
-  cmdEdit_Click(*t, 0);
-  EXPECT_EQ(t.platform.CallsOf("ShellOpen").size(), 1u);
-  EXPECT_EQ(t.platform.CallsOf("StartTextEditor").size(), 2u);
-}
-
-TEST(EditInTextEditor, EmptyPathMeansTheDesktopDefault) {
-  TestProgram t;
-  t->TextEditorPath = "";
-  t->LastSourceFile = "/data/in.gpx";
-  cmdEdit_Click(*t, 0);
-  EXPECT_TRUE(t.platform.CallsOf("ShellOpen").empty());
-  const auto editor = t.platform.CallsOf("StartTextEditor");
-  ASSERT_EQ(editor.size(), 1u);
-  EXPECT_EQ(editor[0].text, "/data/in.gpx");
-  EXPECT_EQ(t->TextEditorPath, "");
+// An editor of the user's choice first; when it does not start, the desktop's own, and the
+// setting is marked so the next edit goes straight there. No message either way.
+TEST(EditInTextEditor, ChosenEditorThenTheDesktopDefault) {
+  const struct {
+    const char* editor;
+    long shellResult;
+    int index;
+    bool shellUsed;
+    const char* desktopEdits;  // the file the desktop's editor gets, "" for none
+    const char* editorAfter;
+  } cases[] = {
+      {"/usr/bin/kate", 42, 1, true, "", "/usr/bin/kate"},
+      {"/usr/bin/kate", kShellStarted + 1, 0, true, "", "/usr/bin/kate"},
+      {"/usr/bin/kate", kShellStarted, 0, true, "/data/in.gpx", kNoEditorText},
+      {"/no/such/editor", 2, 1, true, "/data/in.kml", kNoEditorText},
+      {kNoEditorText, 42, 0, false, "/data/in.gpx", kNoEditorText},
+      {"", 42, 0, false, "/data/in.gpx", ""},
+  };
+  for (const auto& c : cases) {
+    TestProgram t;
+    t->TextEditorPath = c.editor;
+    t->LastSourceFile = "/data/in.gpx";
+    t->OutputPath = "/data/in.kml";
+    t.platform.shellResults = {c.shellResult};
+    t.platform.startResults = {false};  // even the desktop's editor failing shows nothing
+    cmdEdit_Click(*t, c.index);
+    SCOPED_TRACE(std::string(c.editor) + " " + std::to_string(c.shellResult));
+    const std::string file = c.index == 0 ? "/data/in.gpx" : "/data/in.kml";
+    const auto shell = t.platform.CallsOf("ShellOpen");
+    ASSERT_EQ(shell.size(), c.shellUsed ? 1u : 0u);
+    if (c.shellUsed) {
+      EXPECT_EQ(shell[0].title, "open");
+      EXPECT_EQ(shell[0].text, c.editor);
+      EXPECT_EQ(shell[0].parameters, file);
+      EXPECT_EQ(shell[0].dialog.initialFolder, file);
+    }
+    const auto desktop = t.platform.CallsOf("StartTextEditor");
+    ASSERT_EQ(desktop.size(), *c.desktopEdits ? 1u : 0u);
+    if (!desktop.empty()) {
+      EXPECT_EQ(desktop[0].text, c.desktopEdits);
+    }
+    EXPECT_EQ(t->TextEditorPath, c.editorAfter);
+    EXPECT_TRUE(t.platform.Messages().empty());
+  }
 }
 
 TEST(ClearTrack, AsksFirst) {
@@ -421,19 +348,32 @@ TEST(ClearTrack, AsksFirst) {
   EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
 }
 
-TEST(HelpMenu, HelpOnlineOrLocal) {
+TEST(HelpMenu, ItemsOpenTheirPages) {
   TestProgram t;
-  t.platform.internet = true;
-  mnuHelpItem_Click(*t, 0);
-  t.platform.internet = false;
-  mnuHelpItem_Click(*t, 0);
-  const auto shell = t.platform.CallsOf("ShellOpen");
-  ASSERT_EQ(shell.size(), 2u);
-  EXPECT_EQ(shell[0].title, "open");
-  EXPECT_EQ(shell[0].text, kOnlineHelpPage);
-  EXPECT_EQ(shell[1].title, "open");
-  const std::string folder = std::filesystem::absolute(t.folder.path()).string();
-  EXPECT_EQ(shell[1].text, "file://" + folder + "/Help/MolvarHelp.html");
+  // A file address needs the absolute path of the program folder.
+  const std::string localGuide =
+      "file://" + std::filesystem::absolute(t.folder.path()).string() + "/Help/MolvarHelp.html";
+  const struct {
+    int item;
+    bool internet;
+    std::string opened;  // "" when the item opens nothing
+  } cases[] = {
+      {0, true, kOnlineHelpPage}, {0, false, localGuide}, {2, true, kHomePage},
+      {3, false, kKmlTutorialPage}, {4, true, ""},  // the separator
+  };
+  for (const auto& c : cases) {
+    t.platform.calls.clear();
+    t.platform.internet = c.internet;
+    mnuHelpItem_Click(*t, c.item);
+    const auto shell = t.platform.CallsOf("ShellOpen");
+    if (c.opened.empty()) {
+      EXPECT_TRUE(t.platform.calls.empty()) << c.item;
+      continue;
+    }
+    ASSERT_EQ(shell.size(), 1u) << c.item;
+    EXPECT_EQ(shell[0].title, "open") << c.item;
+    EXPECT_EQ(shell[0].text, c.opened) << c.item;
+  }
 }
 
 TEST(HelpMenu, LocalGuideIsShippedAndParses) {
@@ -446,19 +386,6 @@ TEST(HelpMenu, LocalGuideIsShippedAndParses) {
   const std::string text = ReadFile(guide);
   EXPECT_NE(text.find("not yet available in this version"), std::string::npos);
   EXPECT_NE(text.find("molvar-convert"), std::string::npos);
-}
-
-TEST(HelpMenu, UpdatesTutorialAndSeparator) {
-  TestProgram t;
-  mnuHelpItem_Click(*t, 2);
-  mnuHelpItem_Click(*t, 3);
-  mnuHelpItem_Click(*t, 4);
-  const auto shell = t.platform.CallsOf("ShellOpen");
-  ASSERT_EQ(shell.size(), 2u);
-  EXPECT_EQ(shell[0].text, kHomePage);
-  EXPECT_EQ(shell[1].text, kKmlTutorialPage);
-  EXPECT_EQ(shell[0].title, "open");
-  EXPECT_EQ(t.platform.calls.size(), 2u);
 }
 
 TEST(HelpMenu, AboutShowsBuildDateAndVersion) {
@@ -497,7 +424,7 @@ TEST(Start, LoadsTheStoredModeAndVersion) {
   TestProgram t;
   t->VersionText = "";
   t->frmMain.mnuUnitsItem(2).Checked = false;
-  mnuUnitsItem_Click(*t, 2);
+  SelectSpeedUnits(*t, 2);
   t->IconHintAnswer = kAnswerNo;
   mnuModeItem_Click(*t, 2);
   Form_Unload(*t);

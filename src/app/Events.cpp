@@ -1,0 +1,91 @@
+#include "app/Events.h"
+
+#include "app/MainWindow.h"
+#include "app/Options.h"
+#include "app/TestBox.h"
+#include "output/kml/Placemarks.h"
+
+namespace molvar {
+namespace {
+
+using enum EventKind;
+using enum SetByName;
+
+// Where a click changes nothing but the option its control holds, the entry points at the option's
+// effect itself; the window's own handlers are those that do more.
+constexpr EventEntry kEvents[] = {
+    // Track and waypoint conversion
+    {"comboTrackFileType", Click, &comboTrackFileType_Click, Replays},
+    {"cmdReadTrackFile", Click, &cmdReadTrackFile_Click, StoresOnly},
+    {"optWptFileType", Click, &SelectWptFileType, Selects},
+    {"optWptTitle", Click, &SelectWptTitle, Selects},
+    {"cmdReadWptFile", Click, &cmdReadWptFile_Click, StoresOnly},
+
+    // Track options
+    {"chkSplitIfStopped", Click, &ApplySplitIfStopped, Replays},
+    {"optNorthUp", Click, &SelectNorthUp, Selects},
+    {"chkDetailed", Click, &ApplyDetailed, Replays},
+    {"chkCollapse", Click, &ApplyCollapse, Replays},
+    {"chkSplitColor", Click, &ApplySplitColor, Replays},
+    {"sldrFade", Change, &ApplyFade, Replays},
+    {"comboAltitude", Click, &comboAltitude_Click, Replays},
+    {"sldrGain", Change, &ApplyGain, Replays},
+    {"chkUseFilename", Click, &ApplyUseFilename, Replays},
+    {"chkAuto", Click, &chkAuto_Click, Replays},
+    {"txtGMT", Change, &ApplyGmtText, Replays},
+
+    // Real-time output
+    {"txtGErefresh", Change, &txtGErefresh_Change, StoresOnly},
+
+    // Common buttons
+    {"cmdOpen", Click, &cmdOpen_Click, StoresOnly},
+    {"cmdRefresh", Click, &cmdRefresh_Click, StoresOnly},
+    {"cmdEdit", Click, &cmdEdit_Click, StoresOnly},
+    {"cmdClearTrack", Click, &cmdClearTrack_Click, StoresOnly},
+    {"cmdDisplayArray", Click, &cmdDisplayArray_Click, StoresOnly},
+    {"cmdClearTestBox", Click, &cmdClearTestBox_Click, StoresOnly},
+
+    // Menus
+    {"mnuModeItem", Click, &mnuModeItem_Click, Selects},
+    {"mnuOutputMode", Click, &SelectOutputMode, Selects},
+    {"mnuTestItem", Click, &mnuTestItem_Click, StoresOnly},
+    {"mnuOnTop", Click, &mnuOnTop_Click, StoresOnly},
+    {"mnuIgnore", Click, &mnuIgnore_Click, StoresOnly},
+    {"mnuComNumber", Click, &SelectComPort, Selects},
+    {"mnuComBaud", Click, &SelectBaudRate, Selects},
+    {"mnuUnitsItem", Click, &SelectSpeedUnits, Selects},
+    {"mnuDistItem", Click, &SelectAltitudeUnits, Selects},
+    {"mnuHelpItem", Click, &mnuHelpItem_Click, StoresOnly},
+
+    // Icon chooser
+    {"optPalette", Click, &optPalette_Click, Selects},
+    {"chkCustomIcon", Click, &chkCustomIcon_Click, Replays},
+};
+
+}  // namespace
+
+std::span<const EventEntry> EventTable() { return kEvents; }
+
+const EventEntry* FindEvent(std::string_view control) {
+  for (const EventEntry& e : kEvents) {
+    if (e.control == control) return &e;
+  }
+  return nullptr;
+}
+
+void Fire(Molvar& m, const EventEntry& event, int index) {
+  if (const auto* single = std::get_if<void (*)(Molvar&)>(&event.handler)) {
+    (*single)(m);
+  } else {
+    std::get<void (*)(Molvar&, int)>(event.handler)(m, index);
+  }
+}
+
+bool Fire(Molvar& m, std::string_view control, int index) {
+  const EventEntry* event = FindEvent(control);
+  if (event == nullptr) return false;
+  Fire(m, *event, index);
+  return true;
+}
+
+}  // namespace molvar
