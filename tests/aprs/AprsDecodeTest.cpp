@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "support/TestProgram.h"
 
@@ -35,12 +38,9 @@ TEST(ParseAprsPosition, PlainReportWithAltitude) {
   ParseAprsPosition(*p, "APRS,TCPIP*,qAC,T2TORONTO:=4530.12N/07530.45W-PHG2360/A=000328 Ottawa");
   ASSERT_EQ(p.fix().NmeaValid, 1);
   const NmeaFields& n = p.fix().Fields;
-  EXPECT_EQ(n.LatitudeText, "4530.12");
-  EXPECT_EQ(n.LatitudeHemisphere, "N");
-  EXPECT_EQ(n.LongitudeText, "07530.45");
-  EXPECT_EQ(n.LongitudeHemisphere, "W");
-  EXPECT_EQ(n.UtcTime, "000000");
-  EXPECT_EQ(n.DateText, "010106");
+  EXPECT_EQ((std::vector<std::string>{n.LatitudeText, n.LatitudeHemisphere, n.LongitudeText, n.LongitudeHemisphere,
+                                      n.UtcTime, n.DateText}),
+            (std::vector<std::string>{"4530.12", "N", "07530.45", "W", "000000", "010106"}));
   EXPECT_EQ(p.fix().NmeaAltitude, 100);  // 328 feet
   EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, 45.502);
   EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, -75.5075);
@@ -137,40 +137,6 @@ TEST(ParseAprsPosition, DoesNotInheritTheSpeedOfAMicEReport) {
   EXPECT_EQ(p->Track.at(2).Altitude, 0);
 }
 
-TEST(DecodeMicE, DestinationAndBothReductions) {
-  AprsProgram p;
-  // Speed pair 80/4 gives 800 knots (-> 0), course 445 (-> 45).
-  const std::string status = DecodeMicE(*p, kDest + MicEData('`', 75, 30, 45, 80, 4, 45));
-  EXPECT_EQ(status, " Mic-E: OK data Msg: Returning Speed: 0.0 Alt: 0M Hdg: 45");
-  ASSERT_EQ(p.fix().NmeaValid, 1);
-  const NmeaFields& n = p.fix().Fields;
-  EXPECT_EQ(n.SentenceName, "$GPRMC");
-  EXPECT_EQ(n.LatitudeText, "3325.6400");
-  EXPECT_EQ(n.LatitudeHemisphere, "N");
-  EXPECT_EQ(n.LongitudeText, "7530.4500");
-  EXPECT_EQ(n.LongitudeHemisphere, "W");
-  EXPECT_EQ(n.CourseText, "45");
-  EXPECT_EQ(n.AltitudeText, "0");
-  EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, 33.42733333);
-  EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, -75.5075);
-  EXPECT_EQ(p->Track.PointCount, 1);
-}
-
-TEST(DecodeMicE, RealWorldReportWithAltitude) {
-  AprsProgram p;
-  p->GmtMinutes = 120;
-  EXPECT_EQ(DecodeMicE(*p, kTmD700), " Mic-E: OK data Msg: In Service Speed: 37.0 Alt: 61M Hdg: 251");
-  ASSERT_EQ(p.fix().NmeaValid, 1);
-  EXPECT_EQ(p.fix().Fields.LongitudeText, "11207.7400");
-  EXPECT_EQ(p.fix().NmeaAltitude, 61);
-  EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, -112.129);
-  ASSERT_EQ(p->Track.PointCount, 1);
-  const TrackPoint& pt = p->Track.at(1);
-  EXPECT_EQ(pt.Altitude, 61);
-  EXPECT_DOUBLE_EQ(pt.Speed, 37.0);                // stored in km/h
-  EXPECT_EQ(pt.DateTime, "2006-01-01 00:00:00");  // no time: not shifted by the GMT offset
-}
-
 TEST(DecodeMicE, SpeedAndCourse) {
   struct Case {
     int sp, dc, se;
@@ -232,12 +198,11 @@ TEST(DecodeMicE, MessageTable) {
     const char* first3;
     const char* message;
   } cases[] = {
-      {"PPP", "Off Duty"},  {"PP0", "En Route"}, {"P0P", "In Service"}, {"P00", "Returning"},
-      {"0PP", "Committed"}, {"0P0", "Special"},  {"00P", "Priority"},   {"000", "Emergency"},
-      {"AAA", "Custom 0"},  {"AA0", "Custom 1"}, {"A0A", "Custom 2"},   {"A00", "Custom 3"},
-      {"0AA", "Custom 4"},  {"0A0", "Custom 5"}, {"00A", "Custom 6"},   {"K00", "Custom 3"},
-      {"P0A", "Custom 2"},  {"SL2", "Returning"}, {"SPL", "En Route"},   {"LS2", "Special"},
-      {"LLL", "Emergency"}, {"ZZZ", "Off Duty"},  {"KKK", "Custom 0"},
+      {"PPP", "Off Duty"}, {"PP0", "En Route"}, {"P0P", "In Service"}, {"P00", "Returning"}, {"0PP", "Committed"},
+      {"0P0", "Special"},  {"00P", "Priority"}, {"000", "Emergency"},  {"AAA", "Custom 0"},  {"AA0", "Custom 1"},
+      {"A0A", "Custom 2"}, {"A00", "Custom 3"}, {"0AA", "Custom 4"},   {"0A0", "Custom 5"},  {"00A", "Custom 6"},
+      {"K00", "Custom 3"}, {"P0A", "Custom 2"}, {"SL2", "Returning"},  {"SPL", "En Route"},  {"LS2", "Special"},
+      {"LLL", "Emergency"}, {"ZZZ", "Off Duty"}, {"KKK", "Custom 0"},
   };
   for (const Case& c : cases) {
     AprsProgram p;
@@ -335,6 +300,8 @@ TEST(DecodeMicE, StoredPointsOfAStation) {
   EXPECT_TRUE(p.platform.Messages().empty());
 }
 
+// Whole reports: the fields, the stored point (speed in km/h; no time, so the GMT offset does not
+// shift the placeholder) and the status line.
 TEST(DecodeMicE, RealWorldReports) {
   struct Case {
     std::string packet;
@@ -342,55 +309,57 @@ TEST(DecodeMicE, RealWorldReports) {
     const char* ns;
     const char* lon;
     const char* ew;
-    double latitude, longitude;
+    double latitude, longitude, speed;
+    const char* course;
+    int32_t altitude;
     const char* status;
   } cases[] = {
       // The destination and information-field examples of the APRS protocol: 33 25.64 N,
       // 112 07.74 W, 20 knots (speed pair with the 800 offset), course 251 (with the 400 offset).
-      {kTmD700, "3325.6400", "N", "11207.7400", "W", 33.42733333, -112.129,
+      {kTmD700, "3325.6400", "N", "11207.7400", "W", 33.42733333, -112.129, 37.0, "251", 61,
        " Mic-E: OK data Msg: In Service Speed: 37.0 Alt: 61M Hdg: 251"},
+      // Speed pair 80/4 gives 800 knots (-> 0), course 445 (-> 45).
+      {kDest + MicEData('`', 75, 30, 45, 80, 4, 45), "3325.6400", "N", "7530.4500", "W", 33.42733333, -75.5075, 0,
+       "45", 0, " Mic-E: OK data Msg: Returning Speed: 0.0 Alt: 0M Hdg: 45"},
       // South and east: 34 54.39 S with the longitude offset, 138 35.50 E, 45 knots at 270.
-      {"ST54S9,VK5RHO-1,WIDE1*,WIDE2-2,qAR,VK5THB-5:`B?NpPb>/]", "3454.3900", "S", "13835.5000", "E",
-       -34.9065, 138.59166667, " Mic-E: OK data Msg: En Route Speed: 83.3 Alt: 0M Hdg: 270"},
+      {"ST54S9,VK5RHO-1,WIDE1*,WIDE2-2,qAR,VK5THB-5:`B?NpPb>/]", "3454.3900", "S", "13835.5000", "E", -34.9065,
+       138.59166667, 83.3, "270", 0, " Mic-E: OK data Msg: En Route Speed: 83.3 Alt: 0M Hdg: 270"},
       // A logged satellite report: 35 23.05 N 139 36.61 E, message bits "011"; its speed and course
       // bytes read 646 knots and 464 degrees (reduced to 64).
-      {"3URSP5,PCSAT-1*,qAO,JF1AJE-13:`C@Y\\\\\\-/test MIC-E", "3523.0500", "N", "13936.6100", "E",
-       35.38416667, 139.61016667, " Mic-E: OK data Msg: Committed Speed: 1196.4 Alt: 0M Hdg: 64"},
+      {"3URSP5,PCSAT-1*,qAO,JF1AJE-13:`C@Y\\\\\\-/test MIC-E", "3523.0500", "N", "13936.6100", "E", 35.38416667,
+       139.61016667, 1196.4, "64", 0, " Mic-E: OK data Msg: Committed Speed: 1196.4 Alt: 0M Hdg: 64"},
       // Old data, a destination SSID, a blank last digit, and degrees 0 to 9 written with the
       // offset (195 -> 5).
-      {"TTSQRZ-2:'{&+l\x1c\x1c[/", "4431.2000", "N", "510.1500", "W", 44.52, -5.16916667,
+      {"TTSQRZ-2:'{&+l\x1c\x1c[/", "4431.2000", "N", "510.1500", "W", 44.52, -5.16916667, 0, "0", 0,
        " Mic-E: Old data Msg: Off Duty Speed: 0.0 Alt: 0M Hdg: 0"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.packet);
     AprsProgram p;
-    EXPECT_EQ(DecodeMicE(*p, c.packet), c.status) << c.packet;
-    ASSERT_EQ(p.fix().NmeaValid, 1) << c.packet;
+    p->GmtMinutes = 120;
+    EXPECT_EQ(DecodeMicE(*p, c.packet), c.status);
+    ASSERT_EQ(p.fix().NmeaValid, 1);
     const NmeaFields& n = p.fix().Fields;
-    EXPECT_EQ(n.LatitudeText, c.lat) << c.packet;
-    EXPECT_EQ(n.LatitudeHemisphere, c.ns) << c.packet;
-    EXPECT_EQ(n.LongitudeText, c.lon) << c.packet;
-    EXPECT_EQ(n.LongitudeHemisphere, c.ew) << c.packet;
-    EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, c.latitude) << c.packet;
-    EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, c.longitude) << c.packet;
-    ASSERT_EQ(p->Track.PointCount, 1) << c.packet;
-    EXPECT_DOUBLE_EQ(p->Track.at(1).Latitude, c.latitude) << c.packet;
-    EXPECT_DOUBLE_EQ(p->Track.at(1).Longitude, c.longitude) << c.packet;
+    EXPECT_EQ((std::vector<std::string>{n.SentenceName, n.LatitudeText, n.LatitudeHemisphere, n.LongitudeText,
+                                        n.LongitudeHemisphere, n.CourseText, n.AltitudeText}),
+              (std::vector<std::string>{"$GPRMC", c.lat, c.ns, c.lon, c.ew, c.course, std::to_string(c.altitude)}));
+    EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, c.latitude);
+    EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, c.longitude);
+    EXPECT_EQ(p.fix().NmeaAltitude, c.altitude);
+    ASSERT_EQ(p->Track.PointCount, 1);
+    const TrackPoint& pt = p->Track.at(1);
+    EXPECT_DOUBLE_EQ(pt.Latitude, c.latitude);
+    EXPECT_DOUBLE_EQ(pt.Longitude, c.longitude);
+    EXPECT_DOUBLE_EQ(pt.Speed, c.speed);
+    EXPECT_EQ(pt.Altitude, c.altitude);
+    EXPECT_EQ(pt.DateTime, "2006-01-01 00:00:00");
   }
 }
 
 // What a decoder left behind, to compare before and after a packet.
-struct Snapshot {
-  int32_t count;
-  double lat1, lon1;
-  int32_t alt1;
-  std::string latitudeText;
-  double latitude;
-};
-
-Snapshot Take(AprsProgram& p) {
+std::tuple<int32_t, double, double, int32_t, std::string> Take(AprsProgram& p) {
   const TrackPoint& pt = p->Track.at(1);
-  return {p->Track.PointCount, pt.Latitude, pt.Longitude, pt.Altitude, p.fix().Fields.LatitudeText,
-          p.fix().NmeaLatitude};
+  return {p->Track.PointCount, pt.Latitude, pt.Longitude, pt.Altitude, p.fix().Fields.LatitudeText};
 }
 
 enum class Decoder { Plain, MicE };
@@ -432,18 +401,14 @@ TEST(AprsDecode, EveryTruncationOfAValidPacket) {
       const std::string prefix = c.packet.substr(0, n);
       AprsProgram p;
       Prime(p);
-      const Snapshot before = Take(p);
+      const auto before = Take(p);
+      const double latitude = p.fix().NmeaLatitude;
       Decode(p, c.decoder, prefix);
       if (n < c.firstDecodable) {
         EXPECT_EQ(p.fix().NmeaValid, 0) << prefix;
-        EXPECT_EQ(p->Track.PointCount, 1) << prefix;
-        const Snapshot after = Take(p);
-        EXPECT_EQ(after.lat1, before.lat1) << prefix;
-        EXPECT_EQ(after.lon1, before.lon1) << prefix;
-        EXPECT_EQ(after.alt1, before.alt1) << prefix;
-        EXPECT_EQ(after.latitudeText, before.latitudeText) << prefix;
+        EXPECT_EQ(Take(p), before) << prefix;
         if (c.decoder == Decoder::Plain) {
-          EXPECT_EQ(after.latitude, before.latitude) << prefix;
+          EXPECT_EQ(p.fix().NmeaLatitude, latitude) << prefix;
         }
       } else {
         EXPECT_EQ(p.fix().NmeaValid, 1) << prefix;
