@@ -76,25 +76,23 @@ TEST(ParseAprsPosition, PositionsAndRejections) {
       {"!4903.  N/07201.  W-", 1, 49.05, -72.01666667, 0},
       {"!490 .  N/0720 .  W-", 1, 49, -72, 0},
       {"!49  .  N/072  .  W-", 1, 49, -72, 0},
-      {"!/5L!!<*e7>7P[ compressed", 0, 0, 0, 0},  // compressed reports are not decoded
-      {"!/5L.!<*e7>7P[ compressed with a dot", 0, 0, 0, 0},
-      {"=/5L!!<*e7OS]S   comment. text", 0, 0, 0, 0},
-      {"S3RUVT,WIDE1-1:`(_fn\"Oj/]\"4T} Mic-E. status", 0, 0, 0, 0},
-      {"4530.12N/07530.45W", 1, 45.502, -75.5075, 0},     // exactly 14 characters from the "."
-      {"4530.  N/07530.  W-", 1, 45.5, -75.5, 0},         // position ambiguity: blanks read as 0
-      {"4530.12N/07530.45", 0, 0, 0, 0},                  // no longitude hemisphere
-      {"530.12N/07530.45W-comment", 0, 0, 0, 0},          // "." at position 4
-      {"APRS:>status only. nothing here at all", 0, 0, 0, 0},
-      {"4530.12X/07530.45W-", 0, 0, 0, 0},
-      {"4530.12N/07530.45Q-", 0, 0, 0, 0},
-      {"45a0.12N/07530.45W-", 0, 0, 0, 0},
-      {"4530.12N/0753x.45W-", 0, 0, 0, 0},
-      {"  30.12N/07530.45W-", 0, 0, 0, 0},                // no degrees
-      {"9130.00N/07530.45W-", 0, 0, 0, 0},
-      {"4560.00N/07530.45W-", 0, 0, 0, 0},
-      {"4530.12N/18100.00W-", 0, 0, 0, 0},
-      {"", 0, 0, 0, 0},
+      {"4530.12N/07530.45W", 1, 45.502, -75.5075, 0},  // exactly 14 characters from the "."
+      {"4530.  N/07530.  W-", 1, 45.5, -75.5, 0},      // position ambiguity: blanks read as 0
   };
+  // Compressed reports (not decoded), Mic-E, no longitude hemisphere, the "." at position 4, no
+  // position, bad hemispheres and digits, no degrees, out of range, nothing.
+  for (const char* packet : {"!/5L!!<*e7>7P[ compressed", "!/5L.!<*e7>7P[ compressed with a dot",
+                             "=/5L!!<*e7OS]S   comment. text", "S3RUVT,WIDE1-1:`(_fn\"Oj/]\"4T} Mic-E. status",
+                             "4530.12N/07530.45", "530.12N/07530.45W-comment", "APRS:>status only. nothing here at all",
+                             "4530.12X/07530.45W-", "4530.12N/07530.45Q-", "45a0.12N/07530.45W-", "4530.12N/0753x.45W-",
+                             "  30.12N/07530.45W-", "9130.00N/07530.45W-", "4560.00N/07530.45W-", "4530.12N/18100.00W-",
+                             ""}) {
+    AprsProgram p;
+    ParseAprsPosition(*p, packet);
+    EXPECT_EQ(p.fix().NmeaValid, 0) << packet;
+    EXPECT_EQ(p->Track.PointCount, 0) << packet;
+    EXPECT_TRUE(p.fix().NmeaLatitude == 0 && p.fix().NmeaLongitude == 0 && p.fix().NmeaAltitude == 0) << packet;
+  }
   for (const Case& c : cases) {
     AprsProgram p;
     ParseAprsPosition(*p, c.packet);
@@ -143,14 +141,10 @@ TEST(DecodeMicE, SpeedAndCourse) {
     const char* speed;  // km/h in the status
     const char* course;
   } cases[] = {
-      {7, 70, 52, "142.6", "52"},   // 77 knots
-      {80, 20, 51, "3.7", "51"},    // 802 knots -> 2
-      {79, 99, 0, "1479.7", "500"},  // 799 knots stays; course 900 loses 400
-      {8, 9, 99, "148.2", "599"},   // course 999 loses 400 once
-      {0, 0, 0, "0.0", "0"},
-      {80, 0, 0, "0.0", "0"},      // exactly 800 knots
-      {0, 4, 0, "0.0", "0"},       // exactly 400 degrees
-      {0, 3, 99, "0.0", "399"},
+      // 77 knots; 802 knots -> 2; 799 knots stays and course 900 loses 400; course 999 loses 400
+      // once; exactly 800 knots; exactly 400 degrees.
+      {7, 70, 52, "142.6", "52"}, {80, 20, 51, "3.7", "51"}, {79, 99, 0, "1479.7", "500"}, {8, 9, 99, "148.2", "599"},
+      {0, 0, 0, "0.0", "0"},      {80, 0, 0, "0.0", "0"},    {0, 4, 0, "0.0", "0"},        {0, 3, 99, "0.0", "399"},
       {79, 93, 59, "1479.7", "359"},
   };
   for (const Case& c : cases) {
@@ -219,17 +213,12 @@ TEST(DecodeMicE, AmbiguityAndHemisphereCharacters) {
       {"S32ZZZ:", 1, "3320.0000", "N"},  // a blank is the low end of its digit: 33 2x minutes
       {"S32LLL:", 1, "3320.0000", "S"},
       {"SZZZZZ:", 1, "3000.0000", "N"},
-      {"S32M6T:", 0, "", ""},            // fourth character outside every group
-      {"S32a6T:", 0, "", ""},
-      {"S32-6T:", 0, "", ""},
-      {"S32A6T:", 0, "", ""},            // "A" to "K" do not give a hemisphere
-      {"S32K6T:", 0, "", ""},
-      {"S3!U6T:", 0, "", ""},            // garbage elsewhere in the destination
       {"Y00P0P:", 1, "9000.0000", "N"},  // the pole
-      {"Y00P1P:", 0, "", ""},            // 90 degrees 00.10
-      {"Y00Q0P:", 0, "", ""},            // 90 degrees 01
-      {"Y9PU6T:", 0, "", ""},            // 99 degrees
-      {"S36U6T:", 0, "", ""},            // 63 minutes
+      // The fourth character outside every group or from "A" to "K" (no hemisphere), garbage
+      // elsewhere, 90 degrees 00.10, 90 degrees 01, 99 degrees, 63 minutes.
+      {"S32M6T:", 0, "", ""}, {"S32a6T:", 0, "", ""}, {"S32-6T:", 0, "", ""}, {"S32A6T:", 0, "", ""},
+      {"S32K6T:", 0, "", ""}, {"S3!U6T:", 0, "", ""}, {"Y00P1P:", 0, "", ""}, {"Y00Q0P:", 0, "", ""},
+      {"Y9PU6T:", 0, "", ""}, {"S36U6T:", 0, "", ""},
   };
   for (const Case& c : cases) {
     AprsProgram p;
@@ -265,13 +254,9 @@ TEST(DecodeMicE, AltitudeOnlyWithBraceAt14) {
     std::string tail;
     int32_t altitude;
   } cases[] = {
-      {"]\"4T}", 61},
-      {"]!!!}", -10000},
-      {"]\"4T} more text", 61},
-      {"\"4T}", 0},    // "}" at 13
-      {"]]\"4T}", 0},  // "}" at 15
-      {"]\"4T", 0},
-      {"]\"4\x7f}", 0},  // not a base-91 digit
+      // "}" at 13 or 15, missing, or after a byte that is no base-91 digit: no altitude.
+      {"]\"4T}", 61}, {"]!!!}", -10000}, {"]\"4T} more text", 61}, {"\"4T}", 0}, {"]]\"4T}", 0}, {"]\"4T", 0},
+      {"]\"4\x7f}", 0},
   };
   for (const Case& c : cases) {
     AprsProgram p;
