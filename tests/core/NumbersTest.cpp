@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
@@ -159,20 +160,19 @@ TEST(AppendRoundedAtSix, WritesWhatRoundingAndWritingGive) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> magnitude(-9, 16);
+  std::vector<double> values = {0.0,     -0.0,     0.0000004, -0.0000005, 0.0000005, 45.4215, -75.6972,
+                                39155.3333333333, 1e12, 1e13, -1e20, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
   for (int i = 0; i < 300000; ++i) {
     double v = unit(random) * std::pow(10.0, magnitude(random));
     if (i % 3 == 1) v = (std::floor(v * 1e6) + 0.5) / 1e6;  // a half at the seventh decimal, as near as a double gets
+    values.push_back(v);
+  }
+  for (const double v : values) {
     std::string direct, viaDouble;
     AppendRoundedAtSix(direct, v);
     AppendDouble(viaDouble, RoundAtDecimals(v, 6));
     ASSERT_EQ(direct, viaDouble) << std::hexfloat << v;
-  }
-  for (const double v : {0.0, -0.0, 0.0000004, -0.0000005, 0.0000005, 45.4215, -75.6972, 39155.3333333333, 1e12, 1e13,
-                         -1e20, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-    std::string direct, viaDouble;
-    AppendRoundedAtSix(direct, v);
-    AppendDouble(viaDouble, RoundAtDecimals(v, 6));
-    EXPECT_EQ(direct, viaDouble) << v;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <filesystem>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "input/FileChoice.h"
 #include "support/TestProgram.h"
@@ -14,6 +16,7 @@ namespace {
 using testing::ReadFile;
 using testing::TestProgram;
 using testing::WriteFile;
+using Texts = std::vector<std::string>;
 
 TEST(ChooseInputFile, SetsNamesFolderAndProposedOutput) {
   TestProgram t;
@@ -22,12 +25,9 @@ TEST(ChooseInputFile, SetsNamesFolderAndProposedOutput) {
   t.platform.dialogAnswers.push_back("/home/u/tracks/lake.run.csv");
   ASSERT_EQ(ChooseInputFile(*t), 0);
   const auto dialog = t.platform.CallsOf("OpenFileDialog").at(0).dialog;
-  EXPECT_EQ(dialog.filter, "Text Files - CSV type 1 only! (*.csv)|*.csv");
-  EXPECT_EQ(dialog.initialFolder, "/data/in");
-  EXPECT_EQ(t->LastSourceFile, "/home/u/tracks/lake.run.csv");
-  EXPECT_EQ(t->InputName, "lake.run.csv");
-  EXPECT_EQ(t->InputTrackPath, "/home/u/tracks");
-  EXPECT_EQ(t->OutputName, "lake.run.kml");
+  EXPECT_EQ((Texts{dialog.filter, dialog.initialFolder, t->LastSourceFile, t->InputName, t->InputTrackPath, t->OutputName}),
+            (Texts{"Text Files - CSV type 1 only! (*.csv)|*.csv", "/data/in", "/home/u/tracks/lake.run.csv",
+                   "lake.run.csv", "/home/u/tracks", "lake.run.kml"}));
 }
 
 TEST(ChooseInputFile, WaypointModeUsesItsFilterAndFolder) {
@@ -70,13 +70,11 @@ TEST(ChooseOutputFile, SetsPathNameFormatAndFolder) {
   t.platform.dialogAnswers.push_back("/res/lake.plt");
   ASSERT_EQ(ChooseOutputFile(*t), 0);
   const auto dialog = t.platform.CallsOf("SaveFileDialog").at(0).dialog;
-  EXPECT_EQ(dialog.filter, "Save to GE (*.kml)|*.kml|Save to GPX (*.gpx)|*.gpx|Save to Ozi (*.plt)|*.plt");
-  EXPECT_EQ(dialog.initialFolder, "/out");
-  EXPECT_EQ(dialog.proposedName, "lake");
-  EXPECT_EQ(t->OutputPath, "/res/lake.plt");
-  EXPECT_EQ(t->OutputName, "lake.plt");
+  EXPECT_EQ((Texts{dialog.filter, dialog.initialFolder, dialog.proposedName, t->OutputPath, t->OutputName,
+                   t->OutputTrackPath}),
+            (Texts{"Save to GE (*.kml)|*.kml|Save to GPX (*.gpx)|*.gpx|Save to Ozi (*.plt)|*.plt", "/out", "lake",
+                   "/res/lake.plt", "lake.plt", "/res"}));
   EXPECT_EQ(t->OutputFormat, kFormatOzi);
-  EXPECT_EQ(t->OutputTrackPath, "/res");
 }
 
 TEST(ChooseOutputFile, WaypointModeOffersNoOziAndKeepsPlacemarkFolder) {
