@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "support/TestProgram.h"
 
@@ -35,12 +38,9 @@ TEST(ParseAprsPosition, PlainReportWithAltitude) {
   ParseAprsPosition(*p, "APRS,TCPIP*,qAC,T2TORONTO:=4530.12N/07530.45W-PHG2360/A=000328 Ottawa");
   ASSERT_EQ(p.fix().NmeaValid, 1);
   const NmeaFields& n = p.fix().Fields;
-  EXPECT_EQ(n.LatitudeText, "4530.12");
-  EXPECT_EQ(n.LatitudeHemisphere, "N");
-  EXPECT_EQ(n.LongitudeText, "07530.45");
-  EXPECT_EQ(n.LongitudeHemisphere, "W");
-  EXPECT_EQ(n.UtcTime, "000000");
-  EXPECT_EQ(n.DateText, "010106");
+  EXPECT_EQ((std::vector<std::string>{n.LatitudeText, n.LatitudeHemisphere, n.LongitudeText, n.LongitudeHemisphere,
+                                      n.UtcTime, n.DateText}),
+            (std::vector<std::string>{"4530.12", "N", "07530.45", "W", "000000", "010106"}));
   EXPECT_EQ(p.fix().NmeaAltitude, 100);  // 328 feet
   EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, 45.502);
   EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, -75.5075);
@@ -76,25 +76,23 @@ TEST(ParseAprsPosition, PositionsAndRejections) {
       {"!4903.  N/07201.  W-", 1, 49.05, -72.01666667, 0},
       {"!490 .  N/0720 .  W-", 1, 49, -72, 0},
       {"!49  .  N/072  .  W-", 1, 49, -72, 0},
-      {"!/5L!!<*e7>7P[ compressed", 0, 0, 0, 0},  // compressed reports are not decoded
-      {"!/5L.!<*e7>7P[ compressed with a dot", 0, 0, 0, 0},
-      {"=/5L!!<*e7OS]S   comment. text", 0, 0, 0, 0},
-      {"S3RUVT,WIDE1-1:`(_fn\"Oj/]\"4T} Mic-E. status", 0, 0, 0, 0},
-      {"4530.12N/07530.45W", 1, 45.502, -75.5075, 0},     // exactly 14 characters from the "."
-      {"4530.  N/07530.  W-", 1, 45.5, -75.5, 0},         // position ambiguity: blanks read as 0
-      {"4530.12N/07530.45", 0, 0, 0, 0},                  // no longitude hemisphere
-      {"530.12N/07530.45W-comment", 0, 0, 0, 0},          // "." at position 4
-      {"APRS:>status only. nothing here at all", 0, 0, 0, 0},
-      {"4530.12X/07530.45W-", 0, 0, 0, 0},
-      {"4530.12N/07530.45Q-", 0, 0, 0, 0},
-      {"45a0.12N/07530.45W-", 0, 0, 0, 0},
-      {"4530.12N/0753x.45W-", 0, 0, 0, 0},
-      {"  30.12N/07530.45W-", 0, 0, 0, 0},                // no degrees
-      {"9130.00N/07530.45W-", 0, 0, 0, 0},
-      {"4560.00N/07530.45W-", 0, 0, 0, 0},
-      {"4530.12N/18100.00W-", 0, 0, 0, 0},
-      {"", 0, 0, 0, 0},
+      {"4530.12N/07530.45W", 1, 45.502, -75.5075, 0},  // exactly 14 characters from the "."
+      {"4530.  N/07530.  W-", 1, 45.5, -75.5, 0},      // position ambiguity: blanks read as 0
   };
+  // Compressed reports (not decoded), Mic-E, no longitude hemisphere, the "." at position 4, no
+  // position, bad hemispheres and digits, no degrees, out of range, nothing.
+  for (const char* packet : {"!/5L!!<*e7>7P[ compressed", "!/5L.!<*e7>7P[ compressed with a dot",
+                             "=/5L!!<*e7OS]S   comment. text", "S3RUVT,WIDE1-1:`(_fn\"Oj/]\"4T} Mic-E. status",
+                             "4530.12N/07530.45", "530.12N/07530.45W-comment", "APRS:>status only. nothing here at all",
+                             "4530.12X/07530.45W-", "4530.12N/07530.45Q-", "45a0.12N/07530.45W-", "4530.12N/0753x.45W-",
+                             "  30.12N/07530.45W-", "9130.00N/07530.45W-", "4560.00N/07530.45W-", "4530.12N/18100.00W-",
+                             ""}) {
+    AprsProgram p;
+    ParseAprsPosition(*p, packet);
+    EXPECT_EQ(p.fix().NmeaValid, 0) << packet;
+    EXPECT_EQ(p->Track.PointCount, 0) << packet;
+    EXPECT_TRUE(p.fix().NmeaLatitude == 0 && p.fix().NmeaLongitude == 0 && p.fix().NmeaAltitude == 0) << packet;
+  }
   for (const Case& c : cases) {
     AprsProgram p;
     ParseAprsPosition(*p, c.packet);
@@ -137,54 +135,16 @@ TEST(ParseAprsPosition, DoesNotInheritTheSpeedOfAMicEReport) {
   EXPECT_EQ(p->Track.at(2).Altitude, 0);
 }
 
-TEST(DecodeMicE, DestinationAndBothReductions) {
-  AprsProgram p;
-  // Speed pair 80/4 gives 800 knots (-> 0), course 445 (-> 45).
-  const std::string status = DecodeMicE(*p, kDest + MicEData('`', 75, 30, 45, 80, 4, 45));
-  EXPECT_EQ(status, " Mic-E: OK data Msg: Returning Speed: 0.0 Alt: 0M Hdg: 45");
-  ASSERT_EQ(p.fix().NmeaValid, 1);
-  const NmeaFields& n = p.fix().Fields;
-  EXPECT_EQ(n.SentenceName, "$GPRMC");
-  EXPECT_EQ(n.LatitudeText, "3325.6400");
-  EXPECT_EQ(n.LatitudeHemisphere, "N");
-  EXPECT_EQ(n.LongitudeText, "7530.4500");
-  EXPECT_EQ(n.LongitudeHemisphere, "W");
-  EXPECT_EQ(n.CourseText, "45");
-  EXPECT_EQ(n.AltitudeText, "0");
-  EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, 33.42733333);
-  EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, -75.5075);
-  EXPECT_EQ(p->Track.PointCount, 1);
-}
-
-TEST(DecodeMicE, RealWorldReportWithAltitude) {
-  AprsProgram p;
-  p->GmtMinutes = 120;
-  EXPECT_EQ(DecodeMicE(*p, kTmD700), " Mic-E: OK data Msg: In Service Speed: 37.0 Alt: 61M Hdg: 251");
-  ASSERT_EQ(p.fix().NmeaValid, 1);
-  EXPECT_EQ(p.fix().Fields.LongitudeText, "11207.7400");
-  EXPECT_EQ(p.fix().NmeaAltitude, 61);
-  EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, -112.129);
-  ASSERT_EQ(p->Track.PointCount, 1);
-  const TrackPoint& pt = p->Track.at(1);
-  EXPECT_EQ(pt.Altitude, 61);
-  EXPECT_DOUBLE_EQ(pt.Speed, 37.0);                // stored in km/h
-  EXPECT_EQ(pt.DateTime, "2006-01-01 00:00:00");  // no time: not shifted by the GMT offset
-}
-
 TEST(DecodeMicE, SpeedAndCourse) {
   struct Case {
     int sp, dc, se;
     const char* speed;  // km/h in the status
     const char* course;
   } cases[] = {
-      {7, 70, 52, "142.6", "52"},   // 77 knots
-      {80, 20, 51, "3.7", "51"},    // 802 knots -> 2
-      {79, 99, 0, "1479.7", "500"},  // 799 knots stays; course 900 loses 400
-      {8, 9, 99, "148.2", "599"},   // course 999 loses 400 once
-      {0, 0, 0, "0.0", "0"},
-      {80, 0, 0, "0.0", "0"},      // exactly 800 knots
-      {0, 4, 0, "0.0", "0"},       // exactly 400 degrees
-      {0, 3, 99, "0.0", "399"},
+      // 77 knots; 802 knots -> 2; 799 knots stays and course 900 loses 400; course 999 loses 400
+      // once; exactly 800 knots; exactly 400 degrees.
+      {7, 70, 52, "142.6", "52"}, {80, 20, 51, "3.7", "51"}, {79, 99, 0, "1479.7", "500"}, {8, 9, 99, "148.2", "599"},
+      {0, 0, 0, "0.0", "0"},      {80, 0, 0, "0.0", "0"},    {0, 4, 0, "0.0", "0"},        {0, 3, 99, "0.0", "399"},
       {79, 93, 59, "1479.7", "359"},
   };
   for (const Case& c : cases) {
@@ -202,21 +162,15 @@ TEST(DecodeMicE, LongitudeOffsetsAndMinutes) {
     int degrees, minutes;
     const char* lon;
   } cases[] = {
-      {"S32U6T:", 75, 30, "7530.4500"},
-      {"S32UVT:", 12, 7, "11207.4500"},   // offset 100
-      {"S32UVT:", 85, 7, "10507.4500"},   // 185 -> 105
-      {"S32UVT:", 92, 7, "207.4500"},     // 192 -> 2
-      {"S32UVT:", 79, 67, "17907.4500"},  // minutes 67 -> 7
-      {"S32UVT:", 80, 7, "10007.4500"},   // 180 -> 100
-      {"S32UVT:", 89, 7, "10907.4500"},   // 189 -> 109
-      {"S32UVT:", 90, 7, "7.4500"},       // 190 -> 0
-      {"S32UVT:", 99, 7, "907.4500"},     // 199 -> 9
-      {"S32UVT:", 79, 59, "17959.4500"},
-      {"S32UVT:", 10, 0, "11000.4500"},
-      {"S32U6T:", 99, 30, "9930.4500"},   // no offset: nothing to reduce
-      {"S32U6T:", 75, 60, "7500.4500"},   // minutes 60 -> 0
-      {"S32U6T:", 75, 69, "7509.4500"},
-      {"S32U60:", 75, 30, "7530.4500"},   // East
+      // Offset 100 ("V"): 112, 185 -> 105, 192 -> 2, 180 -> 100, 189 -> 109, 190 -> 0, 199 -> 9;
+      // minutes 60 to 69 lose 60.
+      {"S32U6T:", 75, 30, "7530.4500"},  {"S32UVT:", 12, 7, "11207.4500"}, {"S32UVT:", 85, 7, "10507.4500"},
+      {"S32UVT:", 92, 7, "207.4500"},    {"S32UVT:", 79, 67, "17907.4500"}, {"S32UVT:", 80, 7, "10007.4500"},
+      {"S32UVT:", 89, 7, "10907.4500"},  {"S32UVT:", 90, 7, "7.4500"},      {"S32UVT:", 99, 7, "907.4500"},
+      {"S32UVT:", 79, 59, "17959.4500"}, {"S32UVT:", 10, 0, "11000.4500"},
+      {"S32U6T:", 99, 30, "9930.4500"},  // no offset: nothing to reduce
+      {"S32U6T:", 75, 60, "7500.4500"},  {"S32U6T:", 75, 69, "7509.4500"},
+      {"S32U60:", 75, 30, "7530.4500"},  // East
   };
   for (const Case& c : cases) {
     AprsProgram p;
@@ -232,12 +186,11 @@ TEST(DecodeMicE, MessageTable) {
     const char* first3;
     const char* message;
   } cases[] = {
-      {"PPP", "Off Duty"},  {"PP0", "En Route"}, {"P0P", "In Service"}, {"P00", "Returning"},
-      {"0PP", "Committed"}, {"0P0", "Special"},  {"00P", "Priority"},   {"000", "Emergency"},
-      {"AAA", "Custom 0"},  {"AA0", "Custom 1"}, {"A0A", "Custom 2"},   {"A00", "Custom 3"},
-      {"0AA", "Custom 4"},  {"0A0", "Custom 5"}, {"00A", "Custom 6"},   {"K00", "Custom 3"},
-      {"P0A", "Custom 2"},  {"SL2", "Returning"}, {"SPL", "En Route"},   {"LS2", "Special"},
-      {"LLL", "Emergency"}, {"ZZZ", "Off Duty"},  {"KKK", "Custom 0"},
+      {"PPP", "Off Duty"}, {"PP0", "En Route"}, {"P0P", "In Service"}, {"P00", "Returning"}, {"0PP", "Committed"},
+      {"0P0", "Special"},  {"00P", "Priority"}, {"000", "Emergency"},  {"AAA", "Custom 0"},  {"AA0", "Custom 1"},
+      {"A0A", "Custom 2"}, {"A00", "Custom 3"}, {"0AA", "Custom 4"},   {"0A0", "Custom 5"},  {"00A", "Custom 6"},
+      {"K00", "Custom 3"}, {"P0A", "Custom 2"}, {"SL2", "Returning"},  {"SPL", "En Route"},  {"LS2", "Special"},
+      {"LLL", "Emergency"}, {"ZZZ", "Off Duty"}, {"KKK", "Custom 0"},
   };
   for (const Case& c : cases) {
     AprsProgram p;
@@ -260,17 +213,12 @@ TEST(DecodeMicE, AmbiguityAndHemisphereCharacters) {
       {"S32ZZZ:", 1, "3320.0000", "N"},  // a blank is the low end of its digit: 33 2x minutes
       {"S32LLL:", 1, "3320.0000", "S"},
       {"SZZZZZ:", 1, "3000.0000", "N"},
-      {"S32M6T:", 0, "", ""},            // fourth character outside every group
-      {"S32a6T:", 0, "", ""},
-      {"S32-6T:", 0, "", ""},
-      {"S32A6T:", 0, "", ""},            // "A" to "K" do not give a hemisphere
-      {"S32K6T:", 0, "", ""},
-      {"S3!U6T:", 0, "", ""},            // garbage elsewhere in the destination
       {"Y00P0P:", 1, "9000.0000", "N"},  // the pole
-      {"Y00P1P:", 0, "", ""},            // 90 degrees 00.10
-      {"Y00Q0P:", 0, "", ""},            // 90 degrees 01
-      {"Y9PU6T:", 0, "", ""},            // 99 degrees
-      {"S36U6T:", 0, "", ""},            // 63 minutes
+      // The fourth character outside every group or from "A" to "K" (no hemisphere), garbage
+      // elsewhere, 90 degrees 00.10, 90 degrees 01, 99 degrees, 63 minutes.
+      {"S32M6T:", 0, "", ""}, {"S32a6T:", 0, "", ""}, {"S32-6T:", 0, "", ""}, {"S32A6T:", 0, "", ""},
+      {"S32K6T:", 0, "", ""}, {"S3!U6T:", 0, "", ""}, {"Y00P1P:", 0, "", ""}, {"Y00Q0P:", 0, "", ""},
+      {"Y9PU6T:", 0, "", ""}, {"S36U6T:", 0, "", ""},
   };
   for (const Case& c : cases) {
     AprsProgram p;
@@ -306,13 +254,9 @@ TEST(DecodeMicE, AltitudeOnlyWithBraceAt14) {
     std::string tail;
     int32_t altitude;
   } cases[] = {
-      {"]\"4T}", 61},
-      {"]!!!}", -10000},
-      {"]\"4T} more text", 61},
-      {"\"4T}", 0},    // "}" at 13
-      {"]]\"4T}", 0},  // "}" at 15
-      {"]\"4T", 0},
-      {"]\"4\x7f}", 0},  // not a base-91 digit
+      // "}" at 13 or 15, missing, or after a byte that is no base-91 digit: no altitude.
+      {"]\"4T}", 61}, {"]!!!}", -10000}, {"]\"4T} more text", 61}, {"\"4T}", 0}, {"]]\"4T}", 0}, {"]\"4T", 0},
+      {"]\"4\x7f}", 0},
   };
   for (const Case& c : cases) {
     AprsProgram p;
@@ -335,6 +279,8 @@ TEST(DecodeMicE, StoredPointsOfAStation) {
   EXPECT_TRUE(p.platform.Messages().empty());
 }
 
+// Whole reports: the fields, the stored point (speed in km/h; no time, so the GMT offset does not
+// shift the placeholder) and the status line.
 TEST(DecodeMicE, RealWorldReports) {
   struct Case {
     std::string packet;
@@ -342,55 +288,57 @@ TEST(DecodeMicE, RealWorldReports) {
     const char* ns;
     const char* lon;
     const char* ew;
-    double latitude, longitude;
+    double latitude, longitude, speed;
+    const char* course;
+    int32_t altitude;
     const char* status;
   } cases[] = {
       // The destination and information-field examples of the APRS protocol: 33 25.64 N,
       // 112 07.74 W, 20 knots (speed pair with the 800 offset), course 251 (with the 400 offset).
-      {kTmD700, "3325.6400", "N", "11207.7400", "W", 33.42733333, -112.129,
+      {kTmD700, "3325.6400", "N", "11207.7400", "W", 33.42733333, -112.129, 37.0, "251", 61,
        " Mic-E: OK data Msg: In Service Speed: 37.0 Alt: 61M Hdg: 251"},
+      // Speed pair 80/4 gives 800 knots (-> 0), course 445 (-> 45).
+      {kDest + MicEData('`', 75, 30, 45, 80, 4, 45), "3325.6400", "N", "7530.4500", "W", 33.42733333, -75.5075, 0,
+       "45", 0, " Mic-E: OK data Msg: Returning Speed: 0.0 Alt: 0M Hdg: 45"},
       // South and east: 34 54.39 S with the longitude offset, 138 35.50 E, 45 knots at 270.
-      {"ST54S9,VK5RHO-1,WIDE1*,WIDE2-2,qAR,VK5THB-5:`B?NpPb>/]", "3454.3900", "S", "13835.5000", "E",
-       -34.9065, 138.59166667, " Mic-E: OK data Msg: En Route Speed: 83.3 Alt: 0M Hdg: 270"},
+      {"ST54S9,VK5RHO-1,WIDE1*,WIDE2-2,qAR,VK5THB-5:`B?NpPb>/]", "3454.3900", "S", "13835.5000", "E", -34.9065,
+       138.59166667, 83.3, "270", 0, " Mic-E: OK data Msg: En Route Speed: 83.3 Alt: 0M Hdg: 270"},
       // A logged satellite report: 35 23.05 N 139 36.61 E, message bits "011"; its speed and course
       // bytes read 646 knots and 464 degrees (reduced to 64).
-      {"3URSP5,PCSAT-1*,qAO,JF1AJE-13:`C@Y\\\\\\-/test MIC-E", "3523.0500", "N", "13936.6100", "E",
-       35.38416667, 139.61016667, " Mic-E: OK data Msg: Committed Speed: 1196.4 Alt: 0M Hdg: 64"},
+      {"3URSP5,PCSAT-1*,qAO,JF1AJE-13:`C@Y\\\\\\-/test MIC-E", "3523.0500", "N", "13936.6100", "E", 35.38416667,
+       139.61016667, 1196.4, "64", 0, " Mic-E: OK data Msg: Committed Speed: 1196.4 Alt: 0M Hdg: 64"},
       // Old data, a destination SSID, a blank last digit, and degrees 0 to 9 written with the
       // offset (195 -> 5).
-      {"TTSQRZ-2:'{&+l\x1c\x1c[/", "4431.2000", "N", "510.1500", "W", 44.52, -5.16916667,
+      {"TTSQRZ-2:'{&+l\x1c\x1c[/", "4431.2000", "N", "510.1500", "W", 44.52, -5.16916667, 0, "0", 0,
        " Mic-E: Old data Msg: Off Duty Speed: 0.0 Alt: 0M Hdg: 0"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.packet);
     AprsProgram p;
-    EXPECT_EQ(DecodeMicE(*p, c.packet), c.status) << c.packet;
-    ASSERT_EQ(p.fix().NmeaValid, 1) << c.packet;
+    p->GmtMinutes = 120;
+    EXPECT_EQ(DecodeMicE(*p, c.packet), c.status);
+    ASSERT_EQ(p.fix().NmeaValid, 1);
     const NmeaFields& n = p.fix().Fields;
-    EXPECT_EQ(n.LatitudeText, c.lat) << c.packet;
-    EXPECT_EQ(n.LatitudeHemisphere, c.ns) << c.packet;
-    EXPECT_EQ(n.LongitudeText, c.lon) << c.packet;
-    EXPECT_EQ(n.LongitudeHemisphere, c.ew) << c.packet;
-    EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, c.latitude) << c.packet;
-    EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, c.longitude) << c.packet;
-    ASSERT_EQ(p->Track.PointCount, 1) << c.packet;
-    EXPECT_DOUBLE_EQ(p->Track.at(1).Latitude, c.latitude) << c.packet;
-    EXPECT_DOUBLE_EQ(p->Track.at(1).Longitude, c.longitude) << c.packet;
+    EXPECT_EQ((std::vector<std::string>{n.SentenceName, n.LatitudeText, n.LatitudeHemisphere, n.LongitudeText,
+                                        n.LongitudeHemisphere, n.CourseText, n.AltitudeText}),
+              (std::vector<std::string>{"$GPRMC", c.lat, c.ns, c.lon, c.ew, c.course, std::to_string(c.altitude)}));
+    EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, c.latitude);
+    EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, c.longitude);
+    EXPECT_EQ(p.fix().NmeaAltitude, c.altitude);
+    ASSERT_EQ(p->Track.PointCount, 1);
+    const TrackPoint& pt = p->Track.at(1);
+    EXPECT_DOUBLE_EQ(pt.Latitude, c.latitude);
+    EXPECT_DOUBLE_EQ(pt.Longitude, c.longitude);
+    EXPECT_DOUBLE_EQ(pt.Speed, c.speed);
+    EXPECT_EQ(pt.Altitude, c.altitude);
+    EXPECT_EQ(pt.DateTime, "2006-01-01 00:00:00");
   }
 }
 
 // What a decoder left behind, to compare before and after a packet.
-struct Snapshot {
-  int32_t count;
-  double lat1, lon1;
-  int32_t alt1;
-  std::string latitudeText;
-  double latitude;
-};
-
-Snapshot Take(AprsProgram& p) {
+std::tuple<int32_t, double, double, int32_t, std::string> Take(AprsProgram& p) {
   const TrackPoint& pt = p->Track.at(1);
-  return {p->Track.PointCount, pt.Latitude, pt.Longitude, pt.Altitude, p.fix().Fields.LatitudeText,
-          p.fix().NmeaLatitude};
+  return {p->Track.PointCount, pt.Latitude, pt.Longitude, pt.Altitude, p.fix().Fields.LatitudeText};
 }
 
 enum class Decoder { Plain, MicE };
@@ -432,18 +380,14 @@ TEST(AprsDecode, EveryTruncationOfAValidPacket) {
       const std::string prefix = c.packet.substr(0, n);
       AprsProgram p;
       Prime(p);
-      const Snapshot before = Take(p);
+      const auto before = Take(p);
+      const double latitude = p.fix().NmeaLatitude;
       Decode(p, c.decoder, prefix);
       if (n < c.firstDecodable) {
         EXPECT_EQ(p.fix().NmeaValid, 0) << prefix;
-        EXPECT_EQ(p->Track.PointCount, 1) << prefix;
-        const Snapshot after = Take(p);
-        EXPECT_EQ(after.lat1, before.lat1) << prefix;
-        EXPECT_EQ(after.lon1, before.lon1) << prefix;
-        EXPECT_EQ(after.alt1, before.alt1) << prefix;
-        EXPECT_EQ(after.latitudeText, before.latitudeText) << prefix;
+        EXPECT_EQ(Take(p), before) << prefix;
         if (c.decoder == Decoder::Plain) {
-          EXPECT_EQ(after.latitude, before.latitude) << prefix;
+          EXPECT_EQ(p.fix().NmeaLatitude, latitude) << prefix;
         }
       } else {
         EXPECT_EQ(p.fix().NmeaValid, 1) << prefix;

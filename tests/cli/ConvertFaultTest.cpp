@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/Text.h"
+#include "cli/ConvertRun.h"
 #include "support/Faults.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
@@ -19,20 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CutPoints;
 using testing::NamesIn;
+using testing::Outcome;
+using testing::Quote;
+using testing::Sample;
 using testing::ReadFile;
-using testing::RunCommand;
 using testing::TempFolder;
 using testing::WriteFile;
 
 constexpr const char* kPrevious = "the previous output\r\n";
-
-std::string Quote(const std::string& s) { return "'" + Replace(s, "'", "'\\''") + "'"; }
-std::string Sample(const std::string& name) { return std::string(MOLVAR_SOURCE_DIR) + "/resources/Samples/" + name; }
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
 
 // A program folder, and beside it the folder of the outputs, the one the shim acts on.
 struct FaultyConverter {
@@ -42,18 +37,12 @@ struct FaultyConverter {
 
   // `faults`: the shim's variables as "NAME=value ..." (empty: the shim is loaded but idle).
   Outcome operator()(const std::string& faults, const std::string& arguments) {
-    Outcome r;
-    const std::string o = folder.File("stdout.txt"), e = folder.File("stderr.txt");
     // A sanitized executable wants its runtime first in the library list; the shim goes first.
-    const std::string command =
-        "MOLVAR_FAULT_DIR=" + Quote(out.string()) + " " + faults + " LD_PRELOAD=" + Quote(MOLVAR_FAULT_SHIM) +
-        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" " + MOLVAR_CONVERT_EXE +
-        " --folder " + Quote(folder.path().string()) + " " + arguments + " >" + Quote(o) + " 2>" + Quote(e);
-    RunCommand(command, &r.status);
-    r.status = WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
-    r.out = ReadFile(o);
-    r.err = ReadFile(e);
-    return r;
+    return RunConvert(folder,
+                      "MOLVAR_FAULT_DIR=" + Quote(out.string()) + " " + faults + " LD_PRELOAD=" +
+                          Quote(MOLVAR_FAULT_SHIM) +
+                          " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"",
+                      arguments);
   }
   Outcome Convert(const std::string& faults, const std::string& input, const std::string& name) {
     return (*this)(faults, Quote(input) + " " + Quote((out / name).string()));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "app/Settings.h"
 #include "core/Text.h"
+#include "cli/ConvertRun.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
@@ -13,33 +15,17 @@ namespace molvar {
 namespace {
 
 using testing::ExpectInOrder;
+using testing::Outcome;
+using testing::Quote;
+using testing::Sample;
 using testing::ReadFile;
 using testing::RunCommand;
 using testing::TempFolder;
 using testing::WriteFile;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) { return "'" + Replace(s, "'", "'\\''") + "'"; }
-
-std::string Sample(const std::string& name) { return std::string(MOLVAR_SOURCE_DIR) + "/resources/Samples/" + name; }
-
 struct Converter {
   TempFolder folder;
-  Outcome operator()(const std::string& arguments) {
-    Outcome r;
-    const std::string out = folder.File("stdout.txt"), err = folder.File("stderr.txt");
-    RunCommand(std::string(MOLVAR_CONVERT_EXE) + " --folder " + Quote(folder.path().string()) + " " + arguments +
-                   " >" + Quote(out) + " 2>" + Quote(err),
-               &r.status);
-    r.status = WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
-  }
+  Outcome operator()(const std::string& arguments) { return RunConvert(folder, "", arguments); }
   std::string File(const std::string& name) const { return folder.File(name); }
 };
 
@@ -127,12 +113,12 @@ TEST(MolvarConvert, WaypointTypes) {
 
 TEST(MolvarConvert, TypeFollowsTheExtension) {
   Converter convert;
-  const Outcome r = convert(Quote(Sample("sample.wpt")) + " " + Quote(convert.File("w.kml")));
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, " Created 6 placemarks. Output: w.kml\n");
-  const Outcome x = convert(Quote(Sample("sample.xml")) + " " + Quote(convert.File("x.gpx")));
-  EXPECT_EQ(x.status, 0) << x.err;
-  EXPECT_EQ(x.out, " Output: x.gpx\n");
+  for (const auto& [in, out, said] : {std::tuple{"sample.wpt", "w.kml", " Created 6 placemarks. Output: w.kml\n"},
+                                      std::tuple{"sample.xml", "x.gpx", " Output: x.gpx\n"}}) {
+    const Outcome r = convert(Quote(Sample(in)) + " " + Quote(convert.File(out)));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, said);
+  }
 }
 
 TEST(MolvarConvert, UsageErrors) {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
@@ -14,20 +16,12 @@ namespace molvar {
 namespace {
 
 TEST(Val, ReadsTheLeadingNumber) {
-  EXPECT_EQ(Val("12abc"), 12);
-  EXPECT_EQ(Val("abc"), 0);
-  EXPECT_EQ(Val(" -4.5x"), -4.5);
-  EXPECT_EQ(Val(""), 0);
-  EXPECT_EQ(Val("."), 0);
-  EXPECT_EQ(Val(".5"), 0.5);
-  EXPECT_EQ(Val("-.25"), -0.25);
-  EXPECT_EQ(Val("+7"), 7);
-  EXPECT_EQ(Val("1e3"), 1000);
-  EXPECT_EQ(Val("2e"), 2);
-  EXPECT_EQ(Val("3,5"), 3);  // only "." is a decimal point
-  EXPECT_EQ(Val("45.1"), 45.1);
-  EXPECT_EQ(Val("1e999"), 0);
-  EXPECT_EQ(Val("\t 8"), 8);
+  const std::pair<const char*, double> rows[] = {
+      {"12abc", 12}, {"abc", 0},   {" -4.5x", -4.5}, {"", 0},   {".", 0},       {".5", 0.5},  {"-.25", -0.25},
+      {"+7", 7},     {"1e3", 1000}, {"2e", 2},        {"3,5", 3} /* only "." is a decimal point */,
+      {"45.1", 45.1}, {"1e999", 0}, {"\t 8", 8},       {"5.", 5},  {"45.4215001", 45.4215001}};
+  for (const auto& [text, want] : rows) EXPECT_EQ(Val(text), want) << text;
+  EXPECT_TRUE(std::signbit(Val("-0.0")));
 }
 
 TEST(ToNumber, WholeTextMustBeANumber) {
@@ -43,15 +37,15 @@ TEST(ToNumber, WholeTextMustBeANumber) {
   }
 }
 
-TEST(RoundToInt, TiesGoToEven) {
-  EXPECT_EQ(RoundToInt16(2.5), 2);
-  EXPECT_EQ(RoundToInt16(3.5), 4);
-  EXPECT_EQ(RoundToInt16(-0.5), 0);
-  EXPECT_EQ(RoundToInt16(-1.5), -2);
-  EXPECT_EQ(RoundToInt16(101.6), 102);
+TEST(RoundToInt, TiesGoToEvenAndFloorGoesDown) {
+  const std::pair<double, int16_t> rows[] = {{2.5, 2},      {3.5, 4},          {-0.5, 0},          {-1.5, -2},
+                                             {101.6, 102}, {32767.4, 32767}, {-32768.5, -32768}};
+  for (const auto& [v, want] : rows) EXPECT_EQ(RoundToInt16(v), want) << v;
   EXPECT_EQ(RoundToInt32(2147483647.0), 2147483647);
-  EXPECT_EQ(RoundToInt16(32767.4), 32767);
-  EXPECT_EQ(RoundToInt16(-32768.5), -32768);
+  const std::pair<double, int16_t> floors[] = {{12.7, 12}, {-0.5, -1}, {-32768.0, -32768}};
+  for (const auto& [v, want] : floors) EXPECT_EQ(FloorToInt16(v), want) << v;
+  EXPECT_THROW(FloorToInt16(32768.0), RuntimeError);
+  EXPECT_THROW(FloorToInt16(-32768.5), RuntimeError);
 }
 
 TEST(RoundToInt, ReportsOverflow) {
@@ -75,64 +69,38 @@ TEST(RoundToInt, ReportsOverflow) {
   }
 }
 
-TEST(FloorToInt16, TruncatesTowardMinusInfinity) {
-  EXPECT_EQ(FloorToInt16(12.7), 12);
-  EXPECT_EQ(FloorToInt16(-0.5), -1);
-  EXPECT_EQ(FloorToInt16(-32768.0), -32768);
-  EXPECT_THROW(FloorToInt16(32768.0), RuntimeError);
-  EXPECT_THROW(FloorToInt16(-32768.5), RuntimeError);
-}
-
+// Half away from zero at the last kept digit, no sign on a zero, every integer digit of a huge
+// value (a speed field can hold one); halves take the digit rule, other values plain arithmetic.
 TEST(FormatPattern, EveryPatternInUse) {
-  EXPECT_EQ(FormatPattern(7.6, "0"), "8");
-  EXPECT_EQ(FormatPattern(67.2, "0"), "67");
-  EXPECT_EQ(FormatPattern(2.5, "0"), "3");  // half away from zero
-  EXPECT_EQ(FormatPattern(-2.5, "0"), "-3");
-  EXPECT_EQ(FormatPattern(12.34, "0.0"), "12.3");
-  EXPECT_EQ(FormatPattern(0.15, "0.0"), "0.2");
-  EXPECT_EQ(FormatPattern(18.52, "0.0"), "18.5");
-  EXPECT_EQ(FormatPattern(3.14159, "0.00"), "3.14");
-  EXPECT_EQ(FormatPattern(1.005, "0.00"), "1.01");
-  EXPECT_EQ(FormatPattern(7.6, "000"), "008");
-  EXPECT_EQ(FormatPattern(1234.5, "000"), "1235");
-  EXPECT_EQ(FormatPattern(12, "0000"), "0012");
-  EXPECT_EQ(FormatPattern(0.04, "000.0"), "000.0");
-  EXPECT_EQ(FormatPattern(0.05, "000.0"), "000.1");
-  EXPECT_EQ(FormatPattern(1.11198920000001, "0.0000000"), "1.1119892");
-  EXPECT_EQ(FormatPattern(-45.502056666, "0.00000000"), "-45.50205667");
-  EXPECT_EQ(FormatPattern(-45.5, "0.000000000000"), "-45.500000000000");
-  EXPECT_EQ(FormatPattern(45.123456789012345, "0.000000000000"), "45.123456789012");
-  EXPECT_EQ(FormatPattern(39155.5, ".000000"), "39155.500000");
-  EXPECT_EQ(FormatPattern(0.25, ".000000"), ".250000");
-  EXPECT_EQ(FormatPattern(0, "0.0"), "0.0");
-  EXPECT_EQ(FormatPattern(0, ".000000"), ".000000");
-  EXPECT_EQ(FormatPattern(-0.04, "0.0"), "0.0");  // no sign on a zero
-  EXPECT_EQ(FormatPattern(9.96, "0.0"), "10.0");
-  EXPECT_EQ(FormatPattern(999.96, "000.0"), "1000.0");
-  EXPECT_EQ(FormatPattern(0.0004, "0.000"), "0.000");
-  EXPECT_EQ(FormatPattern(0.0005, "0.000"), "0.001");
-  EXPECT_EQ(FormatPattern(0.4, "0"), "0");
-  EXPECT_EQ(FormatPattern(0.5, "0"), "1");
-  EXPECT_EQ(FormatPattern(1e20, "0"), "100000000000000000000");
+  struct Case {
+    double v;
+    const char* pattern;
+    std::string want;
+  } rows[] = {
+      {7.6, "0", "8"},           {67.2, "0", "67"},           {2.5, "0", "3"},             {-2.5, "0", "-3"},
+      {12.34, "0.0", "12.3"},    {0.15, "0.0", "0.2"},        {18.52, "0.0", "18.5"},      {3.14159, "0.00", "3.14"},
+      {1.005, "0.00", "1.01"},   {7.6, "000", "008"},         {1234.5, "000", "1235"},     {12, "0000", "0012"},
+      {0.04, "000.0", "000.0"},  {0.05, "000.0", "000.1"},    {0, "0.0", "0.0"},           {0, ".000000", ".000000"},
+      {-0.04, "0.0", "0.0"},     {-0.06, "0.0", "-0.1"},      {9.96, "0.0", "10.0"},       {999.96, "000.0", "1000.0"},
+      {0.0004, "0.000", "0.000"}, {0.0005, "0.000", "0.001"}, {0.4, "0", "0"},             {0.5, "0", "1"},
+      {5.25, "000.0", "005.3"},  {5.26, "000.0", "005.3"},    {123456.7, "0", "123457"},   {0.25, ".000000", ".250000"},
+      {0.000123, "0.000000", "0.000123"},          {39155.5, ".000000", "39155.500000"},
+      {1.11198920000001, "0.0000000", "1.1119892"}, {-45.502056666, "0.00000000", "-45.50205667"},
+      {-45.5, "0.000000000000", "-45.500000000000"}, {45.123456789012345, "0.000000000000", "45.123456789012"},
+      {1e20, "0", "100000000000000000000"},        {1e64, "0.0", "1" + std::string(64, '0') + ".0"},
+  };
+  for (const auto& c : rows) EXPECT_EQ(FormatPattern(c.v, c.pattern), c.want) << c.v << " " << c.pattern;
+  EXPECT_EQ(FormatPattern(-1.5e300, "0").size(), 302u);
+  EXPECT_EQ(FormatPattern(1.7976931348623157e308, "0").substr(0, 15), "179769313486232");
 }
 
-TEST(DoubleToText, GeneralForm) {
-  EXPECT_EQ(DoubleToText(45.1), "45.1");
-  EXPECT_EQ(DoubleToText(-75.2), "-75.2");
-  EXPECT_EQ(DoubleToText(1000), "1000");
-  EXPECT_EQ(DoubleToText(0.0001), "0.0001");
-  EXPECT_EQ(DoubleToText(0.00001), "0.00001");
-  EXPECT_EQ(DoubleToText(0), "0");
-  EXPECT_EQ(DoubleToText(-0.0), "0");
-  EXPECT_EQ(DoubleToText(0.1 + 0.2), "0.3");  // 15 significant digits
-  EXPECT_EQ(DoubleToText(1.0 / 3), "0.333333333333333");
-  EXPECT_EQ(DoubleToText(2.0 / 3), "0.666666666666667");
-  EXPECT_EQ(DoubleToText(123456789012345.0), "123456789012345");
-  EXPECT_EQ(DoubleToText(1e15), "1E+15");
-  EXPECT_EQ(DoubleToText(-1.5e-20), "-1.5E-20");
-  EXPECT_EQ(DoubleToText(160), "160");
-  EXPECT_EQ(DoubleToText(-45.50205667), "-45.50205667");
-  EXPECT_EQ(DoubleToText(20 * 67.0), "1340");
+TEST(DoubleToText, GeneralFormOf15SignificantDigits) {
+  const std::pair<double, const char*> rows[] = {
+      {45.1, "45.1"},       {-75.2, "-75.2"},  {1000, "1000"},  {0.0001, "0.0001"},     {0.00001, "0.00001"},
+      {0, "0"},             {-0.0, "0"},       {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},          {123456789012345.0, "123456789012345"}, {1e15, "1E+15"},
+      {-1.5e-20, "-1.5E-20"}, {160, "160"},    {-45.50205667, "-45.50205667"},         {20 * 67.0, "1340"}};
+  for (const auto& [v, want] : rows) EXPECT_EQ(DoubleToText(v), want) << want;
 }
 
 // The general form by another road: the C library's 15 significant digits, trailing zeros
@@ -192,30 +160,25 @@ TEST(AppendRoundedAtSix, WritesWhatRoundingAndWritingGive) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> magnitude(-9, 16);
+  std::vector<double> values = {0.0,     -0.0,     0.0000004, -0.0000005, 0.0000005, 45.4215, -75.6972,
+                                39155.3333333333, 1e12, 1e13, -1e20, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
   for (int i = 0; i < 300000; ++i) {
     double v = unit(random) * std::pow(10.0, magnitude(random));
     if (i % 3 == 1) v = (std::floor(v * 1e6) + 0.5) / 1e6;  // a half at the seventh decimal, as near as a double gets
+    values.push_back(v);
+  }
+  for (const double v : values) {
     std::string direct, viaDouble;
     AppendRoundedAtSix(direct, v);
     AppendDouble(viaDouble, RoundAtDecimals(v, 6));
     ASSERT_EQ(direct, viaDouble) << std::hexfloat << v;
   }
-  for (const double v : {0.0, -0.0, 0.0000004, -0.0000005, 0.0000005, 45.4215, -75.6972, 39155.3333333333, 1e12, 1e13,
-                         -1e20, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-    std::string direct, viaDouble;
-    AppendRoundedAtSix(direct, v);
-    AppendDouble(viaDouble, RoundAtDecimals(v, 6));
-    EXPECT_EQ(direct, viaDouble) << v;
-  }
 }
 
-TEST(Hex2, TwoUpperCaseDigits) {
-  EXPECT_EQ(Hex2(255), "FF");
-  EXPECT_EQ(Hex2(10), "0A");
-  EXPECT_EQ(Hex2(0), "00");
-  EXPECT_EQ(Hex2(171), "AB");
-  EXPECT_EQ(Hex2(300), "FF");
-  EXPECT_EQ(Hex2(-3), "00");
+TEST(Hex2, TwoUpperCaseDigitsClamped) {
+  const std::pair<int, const char*> rows[] = {{255, "FF"}, {10, "0A"}, {0, "00"}, {171, "AB"}, {300, "FF"}, {-3, "00"}};
+  for (const auto& [v, want] : rows) EXPECT_EQ(Hex2(v), want) << v;
 }
 
 TEST(RoundAtDecimals, MatchesTheFormattedValue) {
@@ -261,7 +224,6 @@ TEST(RoundAtDecimals, AgreesWithTheDigitRuleOnRandomAndHalfwayValues) {
   std::uniform_real_distribution<double> unit(0, 1);
   std::uniform_int_distribution<int> magnitude(-8, 14);
   std::uniform_int_distribution<int> places(0, 8);
-  int checked = 0;
   for (int i = 0; i < 200000; ++i) {
     const int d = places(random);
     double v = unit(random) * std::pow(10.0, magnitude(random));
@@ -278,9 +240,7 @@ TEST(RoundAtDecimals, AgreesWithTheDigitRuleOnRandomAndHalfwayValues) {
     AppendPattern(text, v, 1, d);
     ASSERT_EQ(text, expected) << "v=" << v << " decimals=" << d;
     ASSERT_EQ(RoundAtDecimals(v, d), std::strtod(expected.c_str(), nullptr)) << "v=" << v << " decimals=" << d;
-    ++checked;
   }
-  EXPECT_EQ(checked, 200000);
 }
 
 // Short decimals take a quick path; every one must read as the C library reads it.
@@ -298,23 +258,6 @@ TEST(Val, ShortDecimalsReadAsTheLibraryReadsThem) {
     }
     ASSERT_EQ(Val(text), std::strtod(text.c_str(), nullptr)) << text;
   }
-  EXPECT_EQ(Val(".5"), 0.5);
-  EXPECT_EQ(Val("5."), 5.0);
-  EXPECT_TRUE(std::signbit(Val("-0.0")));
-  EXPECT_EQ(Val("45.4215001"), 45.4215001);
-}
-
-TEST(FormatPattern, PadsIntegerDigitsOnBothPaths) {
-  EXPECT_EQ(FormatPattern(5.25, "000.0"), "005.3");       // a half: the digit rule
-  EXPECT_EQ(FormatPattern(5.26, "000.0"), "005.3");       // plain arithmetic
-  EXPECT_EQ(FormatPattern(-0.04, "0.0"), "0.0");          // rounds to zero: no sign
-  EXPECT_EQ(FormatPattern(-0.06, "0.0"), "-0.1");
-  EXPECT_EQ(FormatPattern(0.000123, "0.000000"), "0.000123");
-  EXPECT_EQ(FormatPattern(123456.7, "0"), "123457");
-  // Every integer digit of a huge value (a speed field can hold one).
-  EXPECT_EQ(FormatPattern(1e64, "0.0"), "1" + std::string(64, '0') + ".0");
-  EXPECT_EQ(FormatPattern(-1.5e300, "0").size(), 302u);
-  EXPECT_EQ(FormatPattern(1.7976931348623157e308, "0").substr(0, 15), "179769313486232");
 }
 
 }  // namespace

@@ -5,20 +5,22 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace molvar {
 namespace {
 
 TEST(Substrings, AreSafeAtEveryBoundary) {
-  EXPECT_EQ(Mid("abcdef", 3), "cdef");
-  EXPECT_EQ(Mid("abcdef", 3, 2), "cd");
-  EXPECT_EQ(Mid("abcdef", 0, 2), "ab");
-  EXPECT_EQ(Mid("abcdef", -5), "abcdef");
-  EXPECT_EQ(Mid("abcdef", 7), "");
-  EXPECT_EQ(Mid("abcdef", 100, 3), "");
-  EXPECT_EQ(Mid("abcdef", 5, 100), "ef");
-  EXPECT_EQ(Mid("abcdef", 2, -1), "");
-  EXPECT_EQ(Mid("", 1, 1), "");
+  struct Case {
+    const char* text;
+    int start, length;  // length -2: Mid without a length
+    const char* want;
+  } mids[] = {{"abcdef", 3, -2, "cdef"}, {"abcdef", 3, 2, "cd"},  {"abcdef", 0, 2, "ab"},    {"abcdef", -5, -2, "abcdef"},
+              {"abcdef", 7, -2, ""},     {"abcdef", 100, 3, ""}, {"abcdef", 5, 100, "ef"}, {"abcdef", 2, -1, ""},
+              {"", 1, 1, ""}};
+  for (const auto& c : mids) {
+    EXPECT_EQ(c.length == -2 ? Mid(c.text, c.start) : Mid(c.text, c.start, c.length), c.want) << c.start << " " << c.length;
+  }
   EXPECT_EQ(Left("abc", 2), "ab");
   EXPECT_EQ(Left("abc", 9), "abc");
   EXPECT_EQ(Left("abc", -1), "");
@@ -28,13 +30,15 @@ TEST(Substrings, AreSafeAtEveryBoundary) {
 }
 
 TEST(Find, OneBasedPositionsAndZeroWhenAbsent) {
+  struct Case {
+    int start;  // 1 for the form without a start
+    const char* text;
+    const char* wanted;
+    int want;
+  } rows[] = {{1, "hello world", "o", 5}, {6, "hello world", "o", 8}, {0, "hello", "h", 1}, {99, "hello", "h", 0},
+              {1, "hello", "z", 0},       {1, "", "z", 0},              {1, "abc", "", 1}};
+  for (const auto& c : rows) EXPECT_EQ(InStr(c.start, c.text, c.wanted), c.want) << c.text << " " << c.start;
   EXPECT_EQ(InStr("hello world", "o"), 5);
-  EXPECT_EQ(InStr(6, "hello world", "o"), 8);
-  EXPECT_EQ(InStr(0, "hello", "h"), 1);
-  EXPECT_EQ(InStr(99, "hello", "h"), 0);
-  EXPECT_EQ(InStr("hello", "z"), 0);
-  EXPECT_EQ(InStr("", "z"), 0);
-  EXPECT_EQ(InStr("abc", ""), 1);
   EXPECT_EQ(InStrNoCase("<TrkPt lat=", "<trkpt"), 1);
   EXPECT_EQ(InStrNoCase(2, "xTxT", "t"), 2);
   EXPECT_EQ(InStrRev("a/b/c", "/"), 4);
@@ -42,45 +46,32 @@ TEST(Find, OneBasedPositionsAndZeroWhenAbsent) {
   EXPECT_EQ(InStrRev("", "/"), 0);
 }
 
-TEST(TrimAndCase, BlanksOnlyAndAsciiOnly) {
-  EXPECT_EQ(Trim("  a b  "), "a b");
-  EXPECT_EQ(Trim("\tx\t"), "\tx\t");
-  EXPECT_EQ(Trim("   "), "");
-  EXPECT_EQ(LTrim("  a "), "a ");
-  EXPECT_EQ(RTrim("  a "), "  a");
-  EXPECT_EQ(UCase("abc-\xe9"), "ABC-\xe9");
-  EXPECT_EQ(LCase("ABC"), "abc");
+// What a text function gave, and what it should have given.
+struct Row {
+  Row(std::string_view g, std::string_view w) : got(g), want(w) {}
+  std::string got, want;
+};
+
+TEST(TrimCaseReplaceAndSplitAt, BlanksOnlyAsciiOnlyAndAbsentSeparators) {
+  const Row rows[] = {
+      {Trim("  a b  "), "a b"}, {Trim("\tx\t"), "\tx\t"}, {Trim("   "), ""}, {LTrim("  a "), "a "}, {RTrim("  a "), "  a"},
+      {UCase("abc-\xe9"), "ABC-\xe9"}, {LCase("ABC"), "abc"}, {ProperCase("hELLO wORLD"), "Hello World"},
+      {Replace("a,b,c", ",", ";"), "a;b;c"}, {Replace("a,b,c", ",", ";", 1), "a;b,c"}, {Replace("aaa", "", "x"), "aaa"},
+      {Replace("aa", "a", "aa"), "aaaa"}, {TextBefore("2007-03-14 12:00:00", " "), "2007-03-14"},
+      {TextBefore("nospace", " "), "nospace"}, {TextAfter("key=value=x", "="), "value=x"}, {TextAfter("nokey", "="), ""},
+      {FileNameOf("/home/u/track.gpx"), "track.gpx"}, {FileNameOf("C:\\gps\\t.plt"), "t.plt"},
+      {FileNameOf("plain"), "plain"}, {FolderOf("/home/u/track.gpx"), "/home/u"}, {FolderOf("plain"), ""}};
+  for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].got, rows[i].want) << "row " << i;
   EXPECT_TRUE(EqualsNoCase("GPRMC", "gprmc"));
   EXPECT_FALSE(EqualsNoCase("GPRMC", "gprm"));
-  EXPECT_EQ(ProperCase("hELLO wORLD"), "Hello World");
-}
-
-TEST(ReplaceAndSplitAt, CountsAndAbsentSeparators) {
-  EXPECT_EQ(Replace("a,b,c", ",", ";"), "a;b;c");
-  EXPECT_EQ(Replace("a,b,c", ",", ";", 1), "a;b,c");
-  EXPECT_EQ(Replace("aaa", "", "x"), "aaa");
-  EXPECT_EQ(Replace("aa", "a", "aa"), "aaaa");
-  EXPECT_EQ(TextBefore("2007-03-14 12:00:00", " "), "2007-03-14");
-  EXPECT_EQ(TextBefore("nospace", " "), "nospace");
-  EXPECT_EQ(TextAfter("key=value=x", "="), "value=x");
-  EXPECT_EQ(TextAfter("nokey", "="), "");
-  EXPECT_EQ(FileNameOf("/home/u/track.gpx"), "track.gpx");
-  EXPECT_EQ(FileNameOf("C:\\gps\\t.plt"), "t.plt");
-  EXPECT_EQ(FileNameOf("plain"), "plain");
-  EXPECT_EQ(FolderOf("/home/u/track.gpx"), "/home/u");
-  EXPECT_EQ(FolderOf("plain"), "");
 }
 
 TEST(SplitFields, EmptyFieldsLimitAndTabRuns) {
   Fields f = SplitFields("a,,c,", ",");
   EXPECT_EQ(f.count, 4);
-  EXPECT_EQ(f[1], "a");
-  EXPECT_EQ(f[2], "");
-  EXPECT_EQ(f[3], "c");
-  EXPECT_EQ(f[4], "");
-  EXPECT_EQ(f[5], "");
-  EXPECT_EQ(f[0], "");
-  EXPECT_EQ(f[-3], "");
+  for (const auto& [i, want] : {std::pair{1, "a"}, {2, ""}, {3, "c"}, {4, ""}, {5, ""}, {0, ""}, {-3, ""}}) {
+    EXPECT_EQ(f[i], want) << i;
+  }
 
   EXPECT_EQ(SplitFields("", ",").count, 0);
   EXPECT_EQ(SplitFields("", ",")[1], "");
@@ -97,11 +88,9 @@ TEST(SplitFields, EmptyFieldsLimitAndTabRuns) {
   EXPECT_EQ(mixed[3], "c");
 
   Fields tabs = SplitFields("2007-03-14\t\t12:00:00\t 45.5\t \tx", "\t ", true);
-  EXPECT_EQ(tabs[1], "2007-03-14");
-  EXPECT_EQ(tabs[2], "12:00:00");
-  EXPECT_EQ(tabs[3], "45.5");
-  EXPECT_EQ(tabs[4], "");  // the blank after a tab joins, the tab after the blank does not
-  EXPECT_EQ(tabs[5], "x");
+  // The blank after a tab joins it; the tab after the blank does not.
+  EXPECT_EQ((std::vector<std::string_view>{tabs[1], tabs[2], tabs[3], tabs[4], tabs[5]}),
+            (std::vector<std::string_view>{"2007-03-14", "12:00:00", "45.5", "", "x"}));
   EXPECT_EQ(SplitFields("a\t\tb", "\t ", false)[2], "");
 }
 

@@ -14,13 +14,8 @@ TEST(TrackStore, FirstPointStartsEmpty) {
   t.PointCount = 1;
   t.GrowTrackStore(1);
   const TrackPoint& p = t.at(1);
-  EXPECT_EQ(p.Latitude, 0);
-  EXPECT_EQ(p.Speed, 0);
-  EXPECT_EQ(p.Distance, 0);
-  EXPECT_EQ(p.DateTime, "");
-  EXPECT_EQ(p.PointText, "");
-  EXPECT_EQ(p.Flag, 0);
-  EXPECT_EQ(p.ColorBand, 0);
+  EXPECT_TRUE(p.Latitude == 0 && p.Speed == 0 && p.Distance == 0 && p.Flag == 0 && p.ColorBand == 0);
+  EXPECT_TRUE(p.DateTime.empty() && p.PointText.empty());
   EXPECT_THROW(t.at(0), RuntimeError);
   EXPECT_THROW(t.at(2), RuntimeError);
 }
@@ -70,10 +65,7 @@ TEST(ClearTrackStore, ResetsCountAndFixButKeepsLaterPoints) {
   fix.Fields.SentenceName = "$GPGGA";
   fix.Fields.AltitudeText = "120.5";
   ClearTrackStore(t, fix);
-  EXPECT_EQ(t.PointCount, 0);
-  EXPECT_EQ(fix.NmeaValid, 0);
-  EXPECT_EQ(fix.NmeaAltitude, 0);
-  EXPECT_EQ(fix.Fields.SentenceName, "");
+  EXPECT_TRUE(t.PointCount == 0 && fix.NmeaValid == 0 && fix.NmeaAltitude == 0 && fix.Fields.SentenceName.empty());
   EXPECT_EQ(fix.Fields.AltitudeText, "0");
   EXPECT_EQ(t.at(2).Latitude, 45);  // contents stay until overwritten
   EXPECT_EQ(t.at(1).PointText, "");  // point 1 starts fresh for the next reader

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "support/TestProgram.h"
 
@@ -41,9 +42,7 @@ TEST(ReadAprsLine, PositionInDegreesAndMinutes) {
   const TrackPoint& p = f.At(1);
   EXPECT_DOUBLE_EQ(p.Latitude, 45.5);
   EXPECT_DOUBLE_EQ(p.Longitude, -75.5);
-  EXPECT_TRUE(p.DateTime.empty());
-  EXPECT_EQ(p.Altitude, 0);
-  EXPECT_EQ(p.Flag, 1);
+  EXPECT_TRUE(p.DateTime.empty() && p.Altitude == 0 && p.Flag == 1);
   EXPECT_EQ(f->Nmea.NmeaValid, 1);
   EXPECT_DOUBLE_EQ(f->Nmea.NmeaLatitude, 45.5);
   EXPECT_DOUBLE_EQ(f->Nmea.NmeaLongitude, -75.5);
@@ -79,17 +78,13 @@ TEST(ReadAprsLine, StationLineNamesTheStation) {
 
 TEST(ReadAprsLine, AltitudeInFeetAfterAEquals) {
   AprsFile f;
-  f.Short("!4530.00N/07530.00W>/A=001234 going home");
-  f.Short("!4530.00N/07530.00W>/A=-00050");
-  f.Short("!4530.00N/07530.00W>/A=");
-  f.Short("!4530.00N/07530.00W>/A=abc");
-  f.Short("!4530.00N/07530.00W>/A=3280.83");
-  ASSERT_EQ(f->Track.PointCount, 5);
-  EXPECT_EQ(f.At(1).Altitude, 376);
-  EXPECT_EQ(f.At(2).Altitude, 0);
-  EXPECT_EQ(f.At(3).Altitude, 0);
-  EXPECT_EQ(f.At(4).Altitude, 0);
-  EXPECT_EQ(f.At(5).Altitude, 1000);
+  const std::pair<const char*, int32_t> rows[] = {
+      {"001234 going home", 376}, {"-00050", 0}, {"", 0}, {"abc", 0}, {"3280.83", 1000}};
+  for (const auto& [feet, metres] : rows) {
+    f.Short(std::string("!4530.00N/07530.00W>/A=") + feet);
+    EXPECT_EQ(f.At(f->Track.PointCount).Altitude, metres) << feet;
+  }
+  EXPECT_EQ(f->Track.PointCount, 5);
 }
 
 TEST(ReadAprsLine, PacketTimeIsKeptAndGivesSpeed) {
@@ -111,18 +106,14 @@ TEST(ReadAprsLine, PositionIsFoundAtTheFirstPoint) {
   f.Short("4530.00N/07530.00W");
   EXPECT_EQ(f->Track.PointCount, 1);
 
-  f.SetFix();
-  f.Short("4530.00N/07530.00");  // one character short
-  f.ExpectNoFix();
-  f.SetFix();
-  f.Short("530.00N/07530.00W>");  // the point at 4
-  f.ExpectNoFix();
-  f.SetFix();
-  f.Short("v1.2 !4530.00N/07530.00W");  // an earlier point hides the position
-  f.ExpectNoFix();
-  f.SetFix();
-  f.Short("no position here at all, none");
-  f.ExpectNoFix();
+  // One character short, the point at 4, an earlier point that hides the position, no point.
+  for (const char* line : {"4530.00N/07530.00", "530.00N/07530.00W>", "v1.2 !4530.00N/07530.00W",
+                           "no position here at all, none"}) {
+    SCOPED_TRACE(line);
+    f.SetFix();
+    f.Short(line);
+    f.ExpectNoFix();
+  }
   EXPECT_EQ(f->Track.PointCount, 1);
 }
 
@@ -132,6 +123,7 @@ TEST(ReadAprsLine, HemispheresAndZeroPositionsAreChecked) {
                        "!4530.00N/07530.00Q>", "!0000.00N/07530.00W>", "!4530.00N/00000.00W>",
                        "!abcd.efN/ghijk.lmW>"};
   for (const char* line : bad) {
+    SCOPED_TRACE(line);
     f.SetFix();
     f.Short(line);
     f.ExpectNoFix();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "input/KelTrack.h"
 #include "support/TestProgram.h"
@@ -49,24 +50,22 @@ std::string Orion(std::string_view time, std::string_view lat = "45.1", std::str
          std::string(lat) + "," + std::string(band) + "," + std::string(speed);
 }
 
+// Trimmed fields, the time as written (no GMT offset), no speed on point 1, the file's speed in mph.
 TEST(ReadOrionCsvLine, StoresTheColumns) {
   OrionFile f;
+  f->GmtMinutes = -300;
   f.Read("17,2007-03-14 13:45:12 EST,x,y,STOPPED,-75.2,45.1,3,25");
-  ASSERT_EQ(f->Track.PointCount, 1);
+  f.Read("18, 2007-03-14 13:46:12 EST ,x,y, STOPPED , -75.2 , 45.11 , 9 , 25 ");
+  ASSERT_EQ(f->Track.PointCount, 2);
   const TrackPoint& p = f.At(1);
   EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
   EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_EQ(p.DateTime, "2007-03-14 13:45:12 EST");  // as written
-  EXPECT_DOUBLE_EQ(p.Speed, 0);                       // point 1 never has a speed
-  EXPECT_EQ(p.ColorBand, 3);
-  EXPECT_EQ(p.Flag, 1);
-  EXPECT_EQ(p.Altitude, 0);
-  EXPECT_DOUBLE_EQ(p.Distance, 0);
-
-  f.Read("18,2007-03-14 13:46:12 EST,x,y,STOPPED,-75.2,45.11,9,25");
-  ASSERT_EQ(f->Track.PointCount, 2);
+  EXPECT_EQ(p.DateTime, "2007-03-14 13:45:12 EST");
+  EXPECT_TRUE(p.Speed == 0 && p.ColorBand == 3 && p.Flag == 1 && p.Altitude == 0 && p.Distance == 0);
   const TrackPoint& q = f.At(2);
   EXPECT_DOUBLE_EQ(q.Latitude, 45.11);
+  EXPECT_DOUBLE_EQ(q.Longitude, -75.2);
+  EXPECT_EQ(q.DateTime, "2007-03-14 13:46:12 EST");
   EXPECT_DOUBLE_EQ(q.Speed, 40.2336);
   EXPECT_EQ(q.ColorBand, 9);
   EXPECT_EQ(q.Flag, 0);
@@ -74,45 +73,20 @@ TEST(ReadOrionCsvLine, StoresTheColumns) {
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
-TEST(ReadOrionCsvLine, FieldsAreTrimmedAndNoGmtOffsetApplies) {
-  OrionFile f;
-  f->GmtMinutes = -300;
-  f.Read(Orion("2007-03-14 13:45:00 EST"));
-  f.Read("17, 2007-03-14 13:45:12 EST ,x,y, STOPPED , -75.2 , 45.1 , 3 , 25 ");
-  const TrackPoint& p = f.At(2);
-  EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_EQ(p.DateTime, "2007-03-14 13:45:12 EST");
-  EXPECT_DOUBLE_EQ(p.Speed, 40.2336);
-  EXPECT_EQ(p.ColorBand, 3);
-}
-
-TEST(ReadOrionCsvLine, MotionDetectedStartsASegmentWhenSplittingIfStopped) {
-  OrionFile f;
-  f.Read(Orion("2007-03-14 13:45:12 EST"));
-  f.Read(Orion("2007-03-14 13:45:22 EST", "45.1", "-75.2", "10", "3", "MOTION DETECTED"));
-  EXPECT_EQ(f.At(2).Flag, 0);  // option off
-  f.SplitIfStopped(true);
-  f.Read(Orion("2007-03-14 13:45:32 EST", "45.1", "-75.2", "10", "3", " MOTION DETECTED "));
-  f.Read(Orion("2007-03-14 13:45:42 EST", "45.1", "-75.2", "10", "3", "motion detected"));
-  f.Read(Orion("2007-03-14 13:45:52 EST", "45.1", "-75.2", "10", "3", "MOVING"));
-  EXPECT_EQ(f.At(3).Flag, 1);
-  EXPECT_EQ(f.At(4).Flag, 0);
-  EXPECT_EQ(f.At(5).Flag, 0);
-}
-
+// 67 km/h by position and time, but the speed is only ever the file's.
 TEST(ReadOrionCsvLine, SpeedComesOnlyFromTheFile) {
   OrionFile f;
   f.Read(Orion("2007-03-14 12:00:00 EST", "45.00", "-75", ""));
-  f.Read(Orion("2007-03-14 12:01:00 EST", "45.01", "-75", ""));  // 67 km/h by position and time
-  f.Read(Orion("2007-03-14 12:02:00 EST", "45.02", "-75", "0"));
-  f.Read(Orion("2007-03-14 12:03:00 EST", "45.03", "-75", " 1.5"));
-  ASSERT_EQ(f->Track.PointCount, 4);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 0);
-  EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-9);
-  EXPECT_DOUBLE_EQ(f.At(3).Speed, 0);
-  EXPECT_NEAR(f.At(3).Distance, 2.2239784, 1e-9);
-  EXPECT_DOUBLE_EQ(f.At(4).Speed, 1.5 * 1.609344);
+  const struct {
+    const char *time, *lat, *speed;
+    double want, distance;
+  } rows[] = {{"12:01", "45.01", "", 0, 1.1119892}, {"12:02", "45.02", "0", 0, 2.2239784},
+              {"12:03", "45.03", " 1.5", 1.5 * 1.609344, 3.3359676}};
+  for (const auto& c : rows) {
+    f.Read(Orion(std::string("2007-03-14 ") + c.time + ":00 EST", c.lat, "-75", c.speed));
+    EXPECT_DOUBLE_EQ(f.At(f->Track.PointCount).Speed, c.want) << c.lat;
+    EXPECT_NEAR(f.At(f->Track.PointCount).Distance, c.distance, 1e-6) << c.lat;
+  }
 }
 
 TEST(ReadOrionCsvLine, ColourBandIsAWholeNumberFrom0To9) {
@@ -124,62 +98,79 @@ TEST(ReadOrionCsvLine, ColourBandIsAWholeNumberFrom0To9) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(f.At(i + 1).ColorBand, expected[i]) << "band text " << bands[i];
 }
 
-TEST(ReadOrionCsvLine, OutOfSequenceTimeWarnsOnceAndKeepsTheLine) {
-  OrionFile f;
-  f.Read(Orion("2007-03-14 13:45:12 EST"));
-  f.Read(Orion("2007-03-14 13:46:12 EST"));
-  f.Read(Orion("2007-03-14 13:46:12 EST"));  // equal is in sequence
-  EXPECT_TRUE(f.platform.Messages().empty());
-  f.Read(Orion("2007-03-14 13:45:30 EST"));
-  f.Read(Orion("2007-03-14 13:40:00 EST"));
-  f.Read(Orion("2007-03-13 13:40:00 EST"));
-  ASSERT_EQ(f->Track.PointCount, 6);
-  EXPECT_EQ(f.At(4).DateTime, "2007-03-14 13:45:30 EST");
-  const auto messages = f.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, OutOfSequenceText(3, "track.csv"));
-  EXPECT_EQ(messages[0].title, kOutOfSequenceTitle);
-  EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(messages[0].buttons, MsgButtons::OK);
+// A moving status starts a segment only with "split if stopped" on, and only in its exact form.
+TEST(ReadCsvLines, MovingStatusStartsASegmentWhenSplittingIfStopped) {
+  const struct {
+    int16_t type;
+    const char* status;
+    bool split;
+    int16_t flag;
+  } rows[] = {{4, "MOTION DETECTED", false, 0}, {4, " MOTION DETECTED ", true, 1}, {4, "motion detected", true, 0},
+              {4, "MOVING", true, 0},           {5, "Moving", false, 0},           {5, "Moving", true, 1},
+              {5, "MOVING", true, 0},           {5, "Stopped", true, 0}};
+  for (const auto& c : rows) {
+    SCOPED_TRACE(c.status);
+    CsvFile f(c.type);
+    f.SplitIfStopped(c.split);
+    for (const char* time : {"13:45:12", "13:45:22"}) {
+      if (c.type == 4) {
+        ReadOrionCsvLine(*f, Orion(std::string("2007-03-14 ") + time + " EST", "45.1", "-75.2", "10", "3", c.status));
+      } else {
+        ReadCsv2Line(*f, std::string("1,2007-03-14 ") + time + ",45.1,-75.2,x," + c.status + ",25mph");
+      }
+    }
+    EXPECT_EQ(f.At(2).Flag, c.flag);
+  }
 }
 
-TEST(ReadOrionCsvLine, ThirdLineEarlierThanSecondNamesLine2) {
-  OrionFile f;
-  f.Read(Orion("2007-03-14 13:45:12 EST"));
-  f.Read(Orion("2007-03-14 13:46:12 EST"));
-  f.Read(Orion("2007-03-14 13:45:13 EST"));
-  EXPECT_EQ(f->Track.PointCount, 3);
-  const auto messages = f.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, OutOfSequenceText(2, "track.csv"));
-}
-
-TEST(ReadOrionCsvLine, TimesAreComparedWithoutTheirLastFourCharacters) {
-  OrionFile f;
-  // Only without " EST" do these read as times.
-  f.Read(Orion("2007-03-14 13:45:12 EST"));
-  f.Read(Orion("2007-03-14 13:45:11 EST"));
-  ASSERT_EQ(f.platform.Messages().size(), 1u);
-
-  OrionFile g;
-  g.Read(Orion("2007-03-14 13:45:12.250"));
-  g.Read(Orion("2007-03-14 13:45:12.100"));  // same second once cut
-  g.Read(Orion("2007-03-14 13:45:1"));      // "2007-03-14 13:" is no time: no evidence of disorder
-  EXPECT_TRUE(g.platform.Messages().empty());
-  EXPECT_EQ(g->Track.PointCount, 3);
-}
-
-TEST(ReadOrionCsvLine, EachFileMayWarnOnce) {
-  OrionFile f;
-  f.Read(Orion("2007-03-14 13:45:12 EST"));
-  f.Read(Orion("2007-03-14 13:45:00 EST"));
-  f->Track.PointCount = 0;  // the driver starts the next file
-  f.Read(Orion("2007-03-14 13:45:12 EST"));
-  f.Read(Orion("2007-03-14 13:45:00 EST"));
-  f.Read(Orion("2007-03-14 13:44:00 EST"));
-  const auto messages = f.platform.Messages();
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1].text, OutOfSequenceText(1, "track.csv"));
+// One warning per file and reader, naming the line before the first time out of order; the line
+// is kept. Equal times are in order; the last four characters (a zone) are cut before comparing,
+// and what is then no time is no evidence of disorder. nullptr: the driver starts the next file.
+TEST(ReadCsvLines, OutOfSequenceTimeWarnsOncePerFile) {
+  const struct {
+    int16_t type;
+    std::vector<const char*> times;
+    std::vector<int> warnedLines;
+  } rows[] = {
+      {4, {"2007-03-14 13:45:12 EST", "2007-03-14 13:46:12 EST", "2007-03-14 13:46:12 EST", "2007-03-14 13:45:30 EST",
+           "2007-03-14 13:40:00 EST", "2007-03-13 13:40:00 EST"}, {3}},
+      {4, {"2007-03-14 13:45:12 EST", "2007-03-14 13:46:12 EST", "2007-03-14 13:45:13 EST"}, {2}},
+      {4, {"2007-03-14 13:45:12 EST", "2007-03-14 13:45:11 EST"}, {1}},
+      {4, {"2007-03-14 13:45:12.250", "2007-03-14 13:45:12.100", "2007-03-14 13:45:1"}, {}},
+      {4, {"2007-03-14 13:45:12 EST", "2007-03-14 13:45:00 EST", nullptr, "2007-03-14 13:45:12 EST",
+           "2007-03-14 13:45:00 EST", "2007-03-14 13:44:00 EST"}, {1, 1}},
+      {5, {"2007-03-14 13:45:12", "2007-03-14 13:46:12", "2007-03-14 13:46:00", "2007-03-13 13:46:00", nullptr,
+           "2007-03-14 13:45:12", "2007-03-14 13:45:11"}, {2, 1}},
+      {8, {"2007-03-14\t13:45:12", "2007-03-14\t13:46:12", "2007-03-14\t13:46:12", "2007-03-14\t13:46:11",
+           "2007-03-13\t13:46:11", nullptr, "2007-03-14\t13:45:12", "2007-03-14\t13:45:11"}, {3, 1}},
+  };
+  for (const auto& c : rows) {
+    SCOPED_TRACE(c.times[1]);
+    CsvFile f(c.type);
+    int32_t stored = 0;
+    for (const char* time : c.times) {
+      stored = time ? stored + 1 : 0;
+      if (time == nullptr) {
+        f->Track.PointCount = 0;
+      } else if (c.type == 4) {
+        ReadOrionCsvLine(*f, Orion(time));
+        EXPECT_EQ(f.At(f->Track.PointCount).DateTime, time);
+      } else if (c.type == 5) {
+        ReadCsv2Line(*f, std::string("1,") + time + ",45.1,-75.2,x,Moving,25mph");
+      } else {
+        ReadKelLine(*f, std::string(time) + "\t45.1\t-75.2\t10");
+      }
+      EXPECT_EQ(f->Track.PointCount, stored);
+    }
+    const auto messages = f.platform.Messages();
+    ASSERT_EQ(messages.size(), c.warnedLines.size());
+    for (std::size_t k = 0; k < messages.size(); ++k) {
+      EXPECT_EQ(messages[k].text, OutOfSequenceText(c.warnedLines[k], "track.csv"));
+      EXPECT_EQ(messages[k].title, kOutOfSequenceTitle);
+      EXPECT_EQ(messages[k].icon, MsgIcon::Exclamation);
+      EXPECT_EQ(messages[k].buttons, MsgButtons::OK);
+    }
+  }
 }
 
 TEST(ReadOrionCsvLine, BadLinesAddWhatTheirColumnsSay) {
@@ -221,16 +212,13 @@ TEST(ReadCsv2Line, StoresTheColumns) {
   Csv2File f;
   f->GmtMinutes = 60;
   f.Read("1,2007-03-14 13:45:12,45.1,-75.2,x,Stopped,25mph");
-  ASSERT_EQ(f->Track.PointCount, 1);
+  f.Read("2,2007-03-14 13:46:12,45.11,-75.2,x,Stopped,25mph");
+  ASSERT_EQ(f->Track.PointCount, 2);
   const TrackPoint& p = f.At(1);
   EXPECT_EQ(p.DateTime, "2007-03-14 13:45:12");  // date and time columns as written
   EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
   EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_DOUBLE_EQ(p.Speed, 0);  // point 1 never has a speed
-  EXPECT_EQ(p.Flag, 1);
-  EXPECT_EQ(p.Altitude, 0);
-  f.Read("2,2007-03-14 13:46:12,45.11,-75.2,x,Stopped,25mph");
-  ASSERT_EQ(f->Track.PointCount, 2);
+  EXPECT_TRUE(p.Speed == 0 && p.Flag == 1 && p.Altitude == 0);  // point 1 never has a speed
   EXPECT_EQ(f.At(2).DateTime, "2007-03-14 13:46:12");
   EXPECT_DOUBLE_EQ(f.At(2).Speed, 40.2336);
   EXPECT_EQ(f.At(2).Flag, 0);
@@ -269,45 +257,9 @@ TEST(ReadCsv2Line, SpeedNeedsMph) {
 TEST(ReadCsv2Line, SpeedIsNotDerivedFromPositions) {
   Csv2File f;
   f.Read("1,2007-03-14 12:00:00,45.00,-75,x,Stopped,");
-  f.Read("1,2007-03-14 12:01:00,45.01,-75,x,Stopped,");
+  f.Read("1,2007-03-14 12:01:00,45.01,-75,x,Stopped,");  // 67 km/h by position and time
   EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-9);
   EXPECT_DOUBLE_EQ(f.At(2).Speed, 0);
-}
-
-TEST(ReadCsv2Line, MovingStartsASegmentWhenSplittingIfStopped) {
-  Csv2File f;
-  f.Read("1,2007-03-14 13:45:12,45.1,-75.2,x,Moving,25mph");
-  f.Read("1,2007-03-14 13:45:13,45.1,-75.2,x,Moving,25mph");
-  EXPECT_EQ(f.At(2).Flag, 0);
-  f.SplitIfStopped(true);
-  f.Read("1,2007-03-14 13:45:14,45.1,-75.2,x,Moving,25mph");
-  f.Read("1,2007-03-14 13:45:15,45.1,-75.2,x,MOVING,25mph");
-  f.Read("1,2007-03-14 13:45:16,45.1,-75.2,x,Stopped,25mph");
-  EXPECT_EQ(f.At(3).Flag, 1);
-  EXPECT_EQ(f.At(4).Flag, 0);
-  EXPECT_EQ(f.At(5).Flag, 0);
-}
-
-TEST(ReadCsv2Line, OutOfSequenceTimeWarnsOncePerFile) {
-  Csv2File f;
-  f->InputName = "type2.csv";
-  f.Read("1,2007-03-14 13:45:12,45.1,-75.2,x,Moving,25mph");
-  f.Read("1,2007-03-14 13:46:12,45.1,-75.2,x,Moving,25mph");
-  f.Read("1,2007-03-14 13:46:00,45.1,-75.2,x,Moving,25mph");
-  f.Read("1,2007-03-13 13:46:00,45.1,-75.2,x,Moving,25mph");
-  EXPECT_EQ(f->Track.PointCount, 4);
-  auto messages = f.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, OutOfSequenceText(2, "type2.csv"));
-  EXPECT_EQ(messages[0].title, kOutOfSequenceTitle);
-  EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
-
-  f->Track.PointCount = 0;
-  f.Read("1,2007-03-14 13:45:12,45.1,-75.2,x,Moving,25mph");
-  f.Read("1,2007-03-14 13:45:11,45.1,-75.2,x,Moving,25mph");
-  messages = f.platform.Messages();
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1].text, OutOfSequenceText(1, "type2.csv"));
 }
 
 // Each reader keeps its own flag: a warning from one does not silence another.

@@ -1,8 +1,11 @@
 // Choosing input and output files, the refused format combinations and the line-end repair.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/FileChoice.h"
 #include "support/TestProgram.h"
@@ -13,6 +16,7 @@ namespace {
 using testing::ReadFile;
 using testing::TestProgram;
 using testing::WriteFile;
+using Texts = std::vector<std::string>;
 
 TEST(ChooseInputFile, SetsNamesFolderAndProposedOutput) {
   TestProgram t;
@@ -21,12 +25,9 @@ TEST(ChooseInputFile, SetsNamesFolderAndProposedOutput) {
   t.platform.dialogAnswers.push_back("/home/u/tracks/lake.run.csv");
   ASSERT_EQ(ChooseInputFile(*t), 0);
   const auto dialog = t.platform.CallsOf("OpenFileDialog").at(0).dialog;
-  EXPECT_EQ(dialog.filter, "Text Files - CSV type 1 only! (*.csv)|*.csv");
-  EXPECT_EQ(dialog.initialFolder, "/data/in");
-  EXPECT_EQ(t->LastSourceFile, "/home/u/tracks/lake.run.csv");
-  EXPECT_EQ(t->InputName, "lake.run.csv");
-  EXPECT_EQ(t->InputTrackPath, "/home/u/tracks");
-  EXPECT_EQ(t->OutputName, "lake.run.kml");
+  EXPECT_EQ((Texts{dialog.filter, dialog.initialFolder, t->LastSourceFile, t->InputName, t->InputTrackPath, t->OutputName}),
+            (Texts{"Text Files - CSV type 1 only! (*.csv)|*.csv", "/data/in", "/home/u/tracks/lake.run.csv",
+                   "lake.run.csv", "/home/u/tracks", "lake.run.kml"}));
 }
 
 TEST(ChooseInputFile, WaypointModeUsesItsFilterAndFolder) {
@@ -53,12 +54,13 @@ TEST(ChooseInputFile, CancelChangesNothing) {
 }
 
 TEST(OutputFormatOfName, LastMatchWinsAndNoMatchKeepsPrevious) {
-  EXPECT_EQ(OutputFormatOfName("/a/b.kml", kFormatOzi), kFormatKml);
-  EXPECT_EQ(OutputFormatOfName("/a/b.GPX", kFormatKml), kFormatGpx);
-  EXPECT_EQ(OutputFormatOfName("/a/b.wpt", kFormatKml), kFormatOzi);
-  EXPECT_EQ(OutputFormatOfName("/a/b.plt", kFormatKml), kFormatOzi);
-  EXPECT_EQ(OutputFormatOfName("/a/b.kml.gpx", kFormatKml), kFormatGpx);
-  EXPECT_EQ(OutputFormatOfName("/a/b.txt", kFormatGpx), kFormatGpx);
+  const struct {
+    const char* name;
+    int16_t before, want;
+  } rows[] = {{"/a/b.kml", kFormatOzi, kFormatKml}, {"/a/b.GPX", kFormatKml, kFormatGpx},
+              {"/a/b.wpt", kFormatKml, kFormatOzi}, {"/a/b.plt", kFormatKml, kFormatOzi},
+              {"/a/b.kml.gpx", kFormatKml, kFormatGpx}, {"/a/b.txt", kFormatGpx, kFormatGpx}};
+  for (const auto& c : rows) EXPECT_EQ(OutputFormatOfName(c.name, c.before), c.want) << c.name;
 }
 
 TEST(ChooseOutputFile, SetsPathNameFormatAndFolder) {
@@ -68,13 +70,11 @@ TEST(ChooseOutputFile, SetsPathNameFormatAndFolder) {
   t.platform.dialogAnswers.push_back("/res/lake.plt");
   ASSERT_EQ(ChooseOutputFile(*t), 0);
   const auto dialog = t.platform.CallsOf("SaveFileDialog").at(0).dialog;
-  EXPECT_EQ(dialog.filter, "Save to GE (*.kml)|*.kml|Save to GPX (*.gpx)|*.gpx|Save to Ozi (*.plt)|*.plt");
-  EXPECT_EQ(dialog.initialFolder, "/out");
-  EXPECT_EQ(dialog.proposedName, "lake");
-  EXPECT_EQ(t->OutputPath, "/res/lake.plt");
-  EXPECT_EQ(t->OutputName, "lake.plt");
+  EXPECT_EQ((Texts{dialog.filter, dialog.initialFolder, dialog.proposedName, t->OutputPath, t->OutputName,
+                   t->OutputTrackPath}),
+            (Texts{"Save to GE (*.kml)|*.kml|Save to GPX (*.gpx)|*.gpx|Save to Ozi (*.plt)|*.plt", "/out", "lake",
+                   "/res/lake.plt", "lake.plt", "/res"}));
   EXPECT_EQ(t->OutputFormat, kFormatOzi);
-  EXPECT_EQ(t->OutputTrackPath, "/res");
 }
 
 TEST(ChooseOutputFile, WaypointModeOffersNoOziAndKeepsPlacemarkFolder) {
@@ -122,42 +122,28 @@ TEST(ChooseOutputFile, RefusesTheThreeCombinations) {
   }
 }
 
-TEST(FixLineEnds, BareLineFeedsBecomeCrLfWithNothingLost) {
+// Bare line feeds become CR LF with nothing lost, and a last line gets its end; a file whose first
+// line is under 300 characters, or that already has CR LF ends, is left alone.
+TEST(FixLineEnds, RepairsOnlyLongFirstLinesWithBareLineFeeds) {
+  std::string lf, crlf;
+  for (int i = 0; i < 40; ++i) {
+    lf += "45.1000,-75.2000,line " + std::to_string(i) + "\n";
+    crlf += "45.1000,-75.2000,line " + std::to_string(i) + "\r\n";
+  }
+  const std::string x(310, 'x'), y(500, 'y');
+  const std::pair<std::string, std::string> rows[] = {
+      {lf, crlf},
+      {x + "\nlast", x + "\r\nlast\r\n"},
+      {"short\nline two\n", "short\nline two\n"},
+      {y + "\r\nsecond\r\nthird\r\n", y + "\r\nsecond\r\nthird\r\n"},
+  };
   TestProgram t;
-  std::string text;
-  for (int i = 0; i < 40; ++i) text += "45.1000,-75.2000,line " + std::to_string(i) + "\n";
-  const std::string path = t.folder.File("lf.txt");
-  WriteFile(path, text);
-  t->LastSourceFile = path;
-  FixLineEnds(*t);
-  std::string expected;
-  for (int i = 0; i < 40; ++i) expected += "45.1000,-75.2000,line " + std::to_string(i) + "\r\n";
-  EXPECT_EQ(ReadFile(path), expected);
-}
-
-TEST(FixLineEnds, MissingFinalLineEndIsAdded) {
-  TestProgram t;
-  const std::string path = t.folder.File("lf.txt");
-  const std::string body(310, 'x');
-  WriteFile(path, body + "\nlast");
-  t->LastSourceFile = path;
-  FixLineEnds(*t);
-  EXPECT_EQ(ReadFile(path), body + "\r\nlast\r\n");
-}
-
-TEST(FixLineEnds, ShortFirstLineOrProperLineEndsLeaveTheFileAlone) {
-  TestProgram t;
-  const std::string path = t.folder.File("ok.txt");
-  // First line under 300 characters: not looked at further.
-  WriteFile(path, "short\nline two\n");
-  t->LastSourceFile = path;
-  FixLineEnds(*t);
-  EXPECT_EQ(ReadFile(path), "short\nline two\n");
-  // A long first line with CR LF ends keeps every later line.
-  const std::string longLine(500, 'y');
-  WriteFile(path, longLine + "\r\nsecond\r\nthird\r\n");
-  FixLineEnds(*t);
-  EXPECT_EQ(ReadFile(path), longLine + "\r\nsecond\r\nthird\r\n");
+  t->LastSourceFile = t.folder.File("lf.txt");
+  for (const auto& [text, want] : rows) {
+    WriteFile(t->LastSourceFile, text);
+    FixLineEnds(*t);
+    EXPECT_EQ(ReadFile(t->LastSourceFile), want) << text.substr(0, 20);
+  }
 }
 
 // The file is converted in pieces: a CR LF or a bare LF that meets a piece boundary is handled
@@ -188,22 +174,20 @@ TEST(FixLineEnds, MissingFileRaises) {
 }
 
 TEST(NormaliseViewSettings, BringsViewValuesIntoRange) {
-  TestProgram t;
-  auto& f = t->frmMain;
-  f.txtEyeAlt.Text = "99.9";
-  f.txtTilt.Text = "90.5";
-  f.txtHeading.Text = "-1";
-  NormaliseViewSettings(*t);
-  EXPECT_EQ(f.txtEyeAlt.Text, "100");
-  EXPECT_EQ(f.txtTilt.Text, "45");
-  EXPECT_EQ(f.txtHeading.Text, "0");
-  f.txtEyeAlt.Text = "100";
-  f.txtTilt.Text = "90";
-  f.txtHeading.Text = "360";
-  NormaliseViewSettings(*t);
-  EXPECT_EQ(f.txtEyeAlt.Text, "100");
-  EXPECT_EQ(f.txtTilt.Text, "90");
-  EXPECT_EQ(f.txtHeading.Text, "360");
+  // {eye altitude, tilt, heading} before and after.
+  const std::pair<std::array<const char*, 3>, std::array<const char*, 3>> rows[] = {
+      {{"99.9", "90.5", "-1"}, {"100", "45", "0"}}, {{"100", "90", "360"}, {"100", "90", "360"}}};
+  for (const auto& [in, want] : rows) {
+    TestProgram t;
+    auto& f = t->frmMain;
+    f.txtEyeAlt.Text = in[0];
+    f.txtTilt.Text = in[1];
+    f.txtHeading.Text = in[2];
+    NormaliseViewSettings(*t);
+    EXPECT_EQ((std::array<std::string, 3>{f.txtEyeAlt.Text, f.txtTilt.Text, f.txtHeading.Text}),
+              (std::array<std::string, 3>{want[0], want[1], want[2]}))
+        << in[0];
+  }
 }
 
 }  // namespace

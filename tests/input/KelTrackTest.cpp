@@ -32,9 +32,7 @@ TEST(ReadKelLine, StoresTheColumns) {
   EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
   EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
   EXPECT_EQ(p.PointText, "some free text here and more");
-  EXPECT_EQ(p.Flag, 1);
-  EXPECT_EQ(p.Altitude, 0);
-  EXPECT_DOUBLE_EQ(p.Speed, 0);  // point 1 never has a speed
+  EXPECT_TRUE(p.Flag == 1 && p.Altitude == 0 && p.Speed == 0);  // point 1 never has a speed
 
   f.Read("2007-03-14\t13:46:12\t45.11\t-75.2\t25\tx\tnext");
   ASSERT_EQ(f->Track.PointCount, 2);
@@ -78,11 +76,8 @@ TEST(ReadKelLine, SpeedIsWholeMilesPerHour) {
   f.Read("2007-03-14\t12:04:00\t45.04\t-75\t0");     // 0 mph: from distance and time too
   f.Read("2007-03-14\t12:05:00\t45.05\t-75\t1e300");  // out of range reads as 0
   ASSERT_EQ(f->Track.PointCount, 6);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 26 * 1.609344);
-  EXPECT_DOUBLE_EQ(f.At(3).Speed, 24 * 1.609344);
-  EXPECT_DOUBLE_EQ(f.At(4).Speed, 67);
-  EXPECT_DOUBLE_EQ(f.At(5).Speed, 67);
-  EXPECT_DOUBLE_EQ(f.At(6).Speed, 67);
+  const double speeds[] = {26 * 1.609344, 24 * 1.609344, 67, 67, 67};
+  for (int i = 2; i <= 6; ++i) EXPECT_DOUBLE_EQ(f.At(i).Speed, speeds[i - 2]) << i;
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -102,32 +97,6 @@ TEST(ReadKelLine, ThreeDashesMeanNoFix) {
   EXPECT_EQ(f.At(2).PointText, "low--- -- -   ");
 }
 
-TEST(ReadKelLine, OutOfSequenceTimeWarnsOncePerFile) {
-  KelFile f;
-  f.Read("2007-03-14\t13:45:12\t45.1\t-75.2\t10");
-  f.Read("2007-03-14\t13:46:12\t45.1\t-75.2\t10");
-  f.Read("2007-03-14\t13:46:12\t45.1\t-75.2\t10");
-  EXPECT_TRUE(f.platform.Messages().empty());
-  f.Read("2007-03-14\t13:46:11\t45.1\t-75.2\t10");
-  f.Read("2007-03-13\t13:46:11\t45.1\t-75.2\t10");
-  EXPECT_EQ(f->Track.PointCount, 5);
-  auto messages = f.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text,
-            "Timestamp out of sequence (near line 3) in file custom.txt. \r\n"
-            "Please check your input file for this, and possibly other, errors.\r\n"
-            "Consider deleting the bad line and loading the file again.");
-  EXPECT_EQ(messages[0].title, " Bad timestamp in input file");
-  EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
-
-  f->Track.PointCount = 0;  // next file
-  f.Read("2007-03-14\t13:45:12\t45.1\t-75.2\t10");
-  f.Read("2007-03-14\t13:45:11\t45.1\t-75.2\t10");
-  messages = f.platform.Messages();
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1].text.substr(0, 42), "Timestamp out of sequence (near line 1) in");
-}
-
 TEST(ReadKelLine, BadLinesAddWhatTheirColumnsSay) {
   KelFile f;
   f.Read("");
@@ -137,16 +106,12 @@ TEST(ReadKelLine, BadLinesAddWhatTheirColumnsSay) {
   f.Read("garbage");
   ASSERT_EQ(f->Track.PointCount, 1);
   EXPECT_EQ(f.At(1).DateTime, "garbage ");
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(1).Speed, 0);
+  EXPECT_TRUE(f.At(1).Latitude == 0 && f.At(1).Longitude == 0 && f.At(1).Speed == 0);
   EXPECT_EQ(f.At(1).PointText, "     ");
 
   f.Read(Bytes("\x00\x01\t\xff\xfe\t\x80\t\x1b[2J\t\xc3\xa9"));
   ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 0);
+  EXPECT_TRUE(f.At(2).Latitude == 0 && f.At(2).Longitude == 0 && f.At(2).Speed == 0);
 
   std::string huge = "2007-03-14\t13:45:12\t45.1\t-75.2\t10\tx\t";
   huge.append(1 << 20, 'w');

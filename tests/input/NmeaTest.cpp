@@ -7,6 +7,8 @@
 #include <fstream>
 #include <numeric>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/Text.h"
 #include "support/TestProgram.h"
@@ -15,6 +17,7 @@ namespace molvar {
 namespace {
 
 using testing::TestProgram;
+using Texts = std::vector<std::string>;
 
 // Public example sentences with their published checksums.
 constexpr const char* kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
@@ -46,16 +49,9 @@ TEST(ParseNMEA, RmcFieldsAndStoredPoint) {
   NmeaFile p;
   ASSERT_EQ(p.Parse(kRmc), 1);
   const NmeaFields& n = p->Nmea.Fields;
-  EXPECT_EQ(n.SentenceName, "$GPRMC");
-  EXPECT_EQ(n.UtcTime, "123519");
-  EXPECT_EQ(n.Status, "A");
-  EXPECT_EQ(n.LatitudeText, "4807.038");
-  EXPECT_EQ(n.LongitudeHemisphere, "E");
-  EXPECT_EQ(n.CourseText, "084.4");
-  EXPECT_EQ(n.DateText, "230394");
-  EXPECT_EQ(n.MagneticVariation, "003.1");
-  EXPECT_EQ(n.MagneticVariationDirection, "W");
-  EXPECT_EQ(n.ChecksumText, "*6A");
+  EXPECT_EQ((Texts{n.SentenceName, n.UtcTime, n.Status, n.LatitudeText, n.LongitudeHemisphere, n.CourseText, n.DateText,
+                   n.MagneticVariation, n.MagneticVariationDirection, n.ChecksumText, n.SpeedText}),
+            (Texts{"$GPRMC", "123519", "A", "4807.038", "E", "084.4", "230394", "003.1", "W", "*6A", "0"}));
   EXPECT_DOUBLE_EQ(p->Nmea.NmeaLatitude, 48.1173);
   EXPECT_DOUBLE_EQ(p->Nmea.NmeaLongitude, 11.51666667);
 
@@ -66,7 +62,6 @@ TEST(ParseNMEA, RmcFieldsAndStoredPoint) {
   EXPECT_DOUBLE_EQ(pt.Speed, 41.5);                   // 22.4 knots
   EXPECT_EQ(pt.Flag, 1);
   EXPECT_EQ(pt.Altitude, 1);  // an RMC sentence starting a track sets the altitude to 1
-  EXPECT_EQ(n.SpeedText, "0");
   EXPECT_TRUE(p.platform.Messages().empty());
 }
 
@@ -74,14 +69,9 @@ TEST(ParseNMEA, GgaFieldsAndAltitude) {
   NmeaFile p;
   ASSERT_EQ(p.Parse(kGga), 1);
   const NmeaFields& n = p->Nmea.Fields;
-  EXPECT_EQ(n.FixQuality, "1");
-  EXPECT_EQ(n.Satellites, "08");
-  EXPECT_EQ(n.Hdop, "0.9");
-  EXPECT_EQ(n.AltitudeText, "545");
-  EXPECT_EQ(n.AltitudeUnit, "M");
-  EXPECT_EQ(n.GeoidSeparation, "46.9");
-  EXPECT_EQ(n.GeoidUnit, "M");
-  EXPECT_EQ(n.ChecksumText, "*47");
+  EXPECT_EQ((Texts{n.FixQuality, n.Satellites, n.Hdop, n.AltitudeText, n.AltitudeUnit, n.GeoidSeparation, n.GeoidUnit,
+                   n.ChecksumText}),
+            (Texts{"1", "08", "0.9", "545", "M", "46.9", "M", "*47"}));
   EXPECT_EQ(p->Nmea.NmeaAltitude, 545);
   ASSERT_EQ(p->Track.PointCount, 1);
   EXPECT_EQ(p->Track.at(1).Altitude, 545);
@@ -215,19 +205,16 @@ TEST(ParseNMEA, FixQualityChangeStartsSegment) {
     return p.Parse(Signed(std::string("$GPGGA,") + time + ",4807.038,N,01131.000,E," + quality +
                           ",08,0.9,545.4,M,46.9,M,,"));
   };
-  ASSERT_EQ(gga("120000", "1"), 1);
-  ASSERT_EQ(gga("120001", "1"), 1);
-  EXPECT_EQ(p->Track.at(1).Flag, 1);  // point 1 keeps its segment start
-  ASSERT_EQ(gga("120002", "1"), 1);
-  ASSERT_EQ(gga("120003", "2"), 1);  // DGPS from here: the last GPS point is marked
-  EXPECT_EQ(p->Track.at(3).Flag, 1);
-  ASSERT_EQ(gga("120004", "2"), 1);
-  EXPECT_EQ(p->Track.at(4).Flag, 0);
-  EXPECT_EQ(gga("120005", "0"), 0);  // lost fix: marked, not stored
-  EXPECT_EQ(p->Track.at(5).Flag, 1);
+  // DGPS from the fourth sentence: the last GPS point is marked; a lost fix marks, stores nothing.
+  const std::pair<const char*, int16_t> rows[] = {{"1", 1}, {"1", 1}, {"1", 1}, {"2", 1}, {"2", 1}, {"0", 0}};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(gga(("12000" + std::to_string(i)).c_str(), rows[i].first), rows[i].second) << i;
+  }
   EXPECT_EQ(p->Track.PointCount, 5);
   EXPECT_EQ(p->NmeaParser.LastFixQuality, 0);
-  EXPECT_EQ(p->Track.at(2).Flag, 0);
+  std::vector<int16_t> flags;
+  for (int32_t i = 1; i <= 5; ++i) flags.push_back(p->Track.at(i).Flag);
+  EXPECT_EQ(flags, (std::vector<int16_t>{1, 0, 1, 0, 1}));
 }
 
 TEST(ParseNMEA, SpeedAltitudeAndTimeCarry) {
@@ -305,12 +292,12 @@ TEST(ParseNMEA, TruncatedSentences) {
 }
 
 TEST(ConvertNmeaLocation, DegreesMinutesAndHemisphere) {
-  EXPECT_DOUBLE_EQ(ConvertNmeaLocation("4530.1234", "S"), -45.50205667);
-  EXPECT_DOUBLE_EQ(ConvertNmeaLocation("07530.45", "W"), -75.5075);
-  EXPECT_DOUBLE_EQ(ConvertNmeaLocation("01131.000", "E"), 11.51666667);
-  EXPECT_DOUBLE_EQ(ConvertNmeaLocation("0000.6", "N"), 0.01);
-  EXPECT_EQ(ConvertNmeaLocation("", "N"), 0);
-  EXPECT_EQ(ConvertNmeaLocation("garbage", "S"), 0);
+  const struct {
+    const char *text, *hemisphere;
+    double want;
+  } rows[] = {{"4530.1234", "S", -45.50205667}, {"07530.45", "W", -75.5075}, {"01131.000", "E", 11.51666667},
+              {"0000.6", "N", 0.01},           {"", "N", 0},               {"garbage", "S", 0}};
+  for (const auto& c : rows) EXPECT_DOUBLE_EQ(ConvertNmeaLocation(c.text, c.hemisphere), c.want) << c.text;
 }
 
 TEST(AddParsedPoint, RealTimeModeAfterTheCallerCounted) {
@@ -326,9 +313,8 @@ TEST(AddParsedPoint, RealTimeModeAfterTheCallerCounted) {
   const TrackPoint& pt = p->Track.at(1);
   EXPECT_DOUBLE_EQ(pt.Longitude, 11.51666667);
   EXPECT_DOUBLE_EQ(pt.Speed, 41.5);
-  EXPECT_EQ(pt.Altitude, 1);
+  EXPECT_TRUE(pt.Altitude == 1 && pt.Flag == 1);
   EXPECT_EQ(pt.DateTime, "2094-03-23 12:35:19 PM");
-  EXPECT_EQ(pt.Flag, 1);
   EXPECT_EQ(p->frmMain.txtGpsNmeaInfo.Text, " Data received 2094-03-23 12:35:19 PM Speed: 41.5 kph  Alt: 3 feet");
 }
 
@@ -359,17 +345,18 @@ TEST(ParseNMEA, ReadsWhatGpsbabelWrites) {
   }
   ASSERT_EQ(sentences, 4);  // RMC and GGA for each position
   ASSERT_EQ(p->Track.PointCount, 4);
+  // Latitude written with three decimals of minutes; 9.72 knots; DGPS from the second GGA on;
+  // below sea level reads as no altitude.
   const TrackStore& t = p->Track;
-  EXPECT_DOUBLE_EQ(t.at(1).Latitude, 45.50205);  // written with three decimals of minutes
+  EXPECT_DOUBLE_EQ(t.at(1).Latitude, 45.50205);
   EXPECT_DOUBLE_EQ(t.at(1).Longitude, -75.5075);
   EXPECT_EQ(t.at(1).DateTime, "2007-03-14 01:45:12 PM");
-  EXPECT_DOUBLE_EQ(t.at(1).Speed, 18.0);  // 9.72 knots
-  EXPECT_EQ(t.at(2).Altitude, 123);
+  EXPECT_DOUBLE_EQ(t.at(1).Speed, 18.0);
   EXPECT_DOUBLE_EQ(t.at(3).Latitude, -33.8688);
   EXPECT_DOUBLE_EQ(t.at(3).Longitude, 151.2093);
   EXPECT_EQ(t.at(3).DateTime, "2007-03-14 01:45:22 PM");
-  EXPECT_EQ(t.at(3).Flag, 1);       // DGPS from the second GGA on
-  EXPECT_EQ(t.at(4).Altitude, 123);  // below sea level reads as no altitude
+  EXPECT_EQ(t.at(3).Flag, 1);
+  EXPECT_TRUE(t.at(2).Altitude == 123 && t.at(4).Altitude == 123);
   EXPECT_EQ(p->Nmea.NmeaAltitude, -12);
   EXPECT_TRUE(p.platform.Messages().empty());
 }

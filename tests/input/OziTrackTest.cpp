@@ -30,71 +30,61 @@ TEST(ReadOziTrackLine, StoresTheFieldsOfALine) {
   const TrackPoint& p = f.At(1);
   EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
   EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_EQ(p.Flag, 1);
   EXPECT_EQ(p.Altitude, 1000);  // 3281 feet
   EXPECT_EQ(p.DateTime, "2007-03-14 12:00:00 PM");
-  EXPECT_DOUBLE_EQ(p.Speed, 0);
-  EXPECT_DOUBLE_EQ(p.Distance, 0);
-  EXPECT_TRUE(p.PointText.empty());
+  EXPECT_TRUE(p.Flag == 1 && p.Speed == 0 && p.Distance == 0 && p.PointText.empty());
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
-TEST(ReadOziTrackLine, FieldsAreTrimmedAndTheFileFlagIsKept) {
+// Lines of one file in order: trimmed fields, the file's own break flag (even on point 1), feet
+// rounded to whole feet with ties to even, and a missing altitude (-777, 0 or below sea level)
+// taking the last good one, which point 1 does not have.
+TEST(ReadOziTrackLine, FlagsTimesAndAltitudesOfAFile) {
   PltFile f;
-  f.Read(" 45.1 , -75.2 , 0 , 100 , 39155.5 ");
-  f.Read("45.2,-75.3, 1 ,200,39155.6");
-  f.Read("45.3,-75.4,0,300,39155.7");
-  ASSERT_EQ(f->Track.PointCount, 3);
+  const struct {
+    const char* line;
+    int16_t flag;
+    int32_t altitude;
+    const char* time;  // nullptr: not checked
+  } rows[] = {
+      {" 45.1 , -75.2 , 0 , 100 , 39155.5 ", 0, 30, "2007-03-14 12:00:00 PM"},
+      {"45.2,-75.3, 1 ,200,39155.6", 1, 61, "2007-03-14 02:24:00 PM"},
+      {"45.3,-75.4,0,300,39155.7", 0, 91, nullptr},
+      {"45,-75,0,328.5,39155.5", 0, 100, nullptr},  // 328 feet (ties to even) = 99.97 m
+      {"45,-75,0,329.5,39155.5", 0, 101, nullptr},  // 330 feet = 100.58 m
+      {"45.1,-75.2,0,1000,39155.5", 0, 305, nullptr},
+      {"45.1,-75.2,1,-777,39155.5", 1, 305, nullptr},
+      {"45.1,-75.2,0,0,39155.5", 0, 305, nullptr},
+      {"45.1,-75.2,0,-100,39155.5", 0, 305, nullptr},
+      {"45.1,-75.2,0,3,39155.5", 0, 1, nullptr},  // 1 m is a good altitude
+      {"45.1,-75.2,0,-777,39155.5", 0, 1, nullptr},
+  };
+  for (const auto& c : rows) {
+    f.Read(c.line);
+    const TrackPoint& p = f.At(f->Track.PointCount);
+    EXPECT_EQ(p.Flag, c.flag) << c.line;
+    EXPECT_EQ(p.Altitude, c.altitude) << c.line;
+    if (c.time) {
+      EXPECT_EQ(p.DateTime, c.time) << c.line;
+    }
+  }
   EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
   EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.2);
-  EXPECT_EQ(f.At(1).Flag, 0);  // the file's own break flag, even on point 1
-  EXPECT_EQ(f.At(1).Altitude, 30);
-  EXPECT_EQ(f.At(1).DateTime, "2007-03-14 12:00:00 PM");
-  EXPECT_EQ(f.At(2).Flag, 1);
-  EXPECT_EQ(f.At(2).Altitude, 61);
-  EXPECT_EQ(f.At(2).DateTime, "2007-03-14 02:24:00 PM");
-  EXPECT_EQ(f.At(3).Flag, 0);
-  EXPECT_EQ(f.At(3).Altitude, 91);
-}
-
-TEST(ReadOziTrackLine, MissingAltitudeTakesTheLastGoodOne) {
-  PltFile f;
-  f.Read("45.0,-75.0,1,-777,39155.5");  // point 1 has no previous altitude
-  EXPECT_EQ(f.At(1).Altitude, 0);
-  f.Read("45.1,-75.2,1,-777,39155.5");  // previous one was 0: nothing to carry
-  EXPECT_EQ(f.At(2).Altitude, 0);
-  EXPECT_EQ(f.At(2).Flag, 1);
-  f.Read("45.1,-75.2,0,1000,39155.5");
-  EXPECT_EQ(f.At(3).Altitude, 305);
-  f.Read("45.1,-75.2,1,-777,39155.5");
-  EXPECT_EQ(f.At(4).Altitude, 305);
-  EXPECT_EQ(f.At(4).Flag, 1);
-  f.Read("45.1,-75.2,0,0,39155.5");
-  EXPECT_EQ(f.At(5).Altitude, 305);
-  f.Read("45.1,-75.2,0,-100,39155.5");  // below sea level counts as no altitude
-  EXPECT_EQ(f.At(6).Altitude, 305);
-  f.Read("45.1,-75.2,0,3,39155.5");  // 1 m is a good altitude
-  EXPECT_EQ(f.At(7).Altitude, 1);
-  f.Read("45.1,-75.2,0,-777,39155.5");
-  EXPECT_EQ(f.At(8).Altitude, 1);
+  EXPECT_EQ(f->Track.PointCount, 11);
 }
 
 TEST(ReadOziTrackLine, LastGoodAltitudeDoesNotReachIntoTheNextFile) {
   PltFile f;
+  f.Read("45.0,-75.0,1,-777,39155.5");  // point 1 has no previous altitude
+  f.Read("45.1,-75.2,1,-777,39155.5");  // the previous one was 0: nothing to carry
+  EXPECT_EQ(f.At(1).Altitude, 0);
+  EXPECT_EQ(f.At(2).Altitude, 0);
   f.Read("45.0,-75.0,1,1000,39155.5");
   f->Track.PointCount = 0;  // the driver starts the next file
   f.Read("45.0,-75.0,1,-777,39155.5");
-  EXPECT_EQ(f.At(1).Altitude, 0);
   f.Read("45.0,-75.0,0,-777,39155.5");
+  EXPECT_EQ(f.At(1).Altitude, 0);
   EXPECT_EQ(f.At(2).Altitude, 0);
-}
-
-TEST(ReadOziTrackLine, WholeFeetRoundToEven) {
-  PltFile f;
-  f.Read("45,-75,0,328.5,39155.5");  // 328 feet (ties to even) = 99.97 m
-  f.Read("45,-75,0,329.5,39155.5");  // 330 feet = 100.58 m
-  EXPECT_EQ(f.At(1).Altitude, 100);
-  EXPECT_EQ(f.At(2).Altitude, 101);
 }
 
 TEST(ReadOziTrackLine, DayNumberGetsTheGmtOffset) {
@@ -104,32 +94,24 @@ TEST(ReadOziTrackLine, DayNumberGetsTheGmtOffset) {
   EXPECT_EQ(f.At(1).DateTime, "2007-03-14 08:45:12 AM");
 }
 
+// Speed and distance come from positions and times; an empty line adds nothing.
 TEST(ReadOziTrackLine, SpeedAndDistanceFromPositionsAndTimes) {
   PltFile f;
   f.Read("45.00,-75,1,0,39155.5");
+  f.Read("");
   f.Read("45.01,-75,0,0,39155.5006944");  // one minute later
   ASSERT_EQ(f->Track.PointCount, 2);
+  EXPECT_EQ(f->Track.Bound(), 2);
   EXPECT_EQ(f.At(2).DateTime, "2007-03-14 12:01:00 PM");
   EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-9);
   EXPECT_DOUBLE_EQ(f.At(2).Speed, 67);
-}
-
-TEST(ReadOziTrackLine, EmptyLineAddsNothing) {
-  PltFile f;
-  f.Read("45.1,-75.2,1,100,39155.5");
-  f.Read("");
-  EXPECT_EQ(f->Track.PointCount, 1);
-  EXPECT_EQ(f->Track.Bound(), 1);
 }
 
 TEST(ReadOziTrackLine, EveryOtherLineAddsAPointOfWhatItsNumbersSay) {
   PltFile f;
   f.Read("this is no track line");
   ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, 0);
-  EXPECT_EQ(f.At(1).Altitude, 0);
-  EXPECT_EQ(f.At(1).Flag, 0);
+  EXPECT_TRUE(f.At(1).Latitude == 0 && f.At(1).Longitude == 0 && f.At(1).Altitude == 0 && f.At(1).Flag == 0);
   EXPECT_TRUE(f.At(1).DateTime.empty());
 
   f.Read("45.1");  // missing fields read as empty
@@ -182,23 +164,26 @@ TEST(ReadOziTrackLine, ReadsWhatGpsbabelWrites) {
   ASSERT_GT(lines.size(), 6u);
   for (std::size_t i = 6; i < lines.size(); ++i) f.Read(lines[i]);
   ASSERT_EQ(f->Track.PointCount, 3);
-  const TrackStore& t = f->Track;
-  EXPECT_DOUBLE_EQ(t.at(1).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(t.at(1).Longitude, -75.2);
-  EXPECT_EQ(t.at(1).Altitude, 101);  // written as 333.3 feet
-  EXPECT_EQ(t.at(1).DateTime, "2007-03-14 01:45:12 PM");
-  EXPECT_EQ(t.at(1).Flag, 1);
-  EXPECT_DOUBLE_EQ(t.at(2).Latitude, 45.11);
-  EXPECT_DOUBLE_EQ(t.at(2).Longitude, -75.21);
-  EXPECT_EQ(t.at(2).Altitude, 110);
-  EXPECT_EQ(t.at(2).DateTime, "2007-03-14 01:46:12 PM");
-  EXPECT_EQ(t.at(2).Flag, 0);
-  EXPECT_NEAR(t.at(2).Distance, 1.3610709, 1e-7);
-  EXPECT_DOUBLE_EQ(t.at(2).Speed, 82);
-  EXPECT_DOUBLE_EQ(t.at(3).Latitude, -33.8688);
-  EXPECT_DOUBLE_EQ(t.at(3).Longitude, 151.2093);
-  EXPECT_EQ(t.at(3).Altitude, 110);  // below sea level: the last good altitude
-  EXPECT_EQ(t.at(3).DateTime, "2007-03-15 02:00:00 AM");
+  // 101.6 m is written as 333.3 feet; below sea level takes the last good altitude.
+  const struct {
+    double lat, lon;
+    int32_t altitude;
+    const char* time;
+    int16_t flag;
+  } rows[] = {{45.1, -75.2, 101, "2007-03-14 01:45:12 PM", 1},
+              {45.11, -75.21, 110, "2007-03-14 01:46:12 PM", 0},
+              {-33.8688, 151.2093, 110, "2007-03-15 02:00:00 AM", 0}};
+  for (int i = 1; i <= 3; ++i) {
+    const auto& c = rows[i - 1];
+    const TrackPoint& p = f.At(i);
+    EXPECT_DOUBLE_EQ(p.Latitude, c.lat) << i;
+    EXPECT_DOUBLE_EQ(p.Longitude, c.lon) << i;
+    EXPECT_EQ(p.Altitude, c.altitude) << i;
+    EXPECT_EQ(p.DateTime, c.time) << i;
+    EXPECT_EQ(p.Flag, c.flag) << i;
+  }
+  EXPECT_NEAR(f.At(2).Distance, 1.3610709, 1e-7);
+  EXPECT_DOUBLE_EQ(f.At(2).Speed, 82);
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 

@@ -70,9 +70,7 @@ TEST(ReadTrackFile, ViewSettingsAreMadeValidBeforeReading) {
   r->frmMain.txtTilt.Text = "120";
   r->frmMain.txtHeading.Text = "400";
   r.Read(0, std::string(kPltHeader) + "45.1,-75.2,1,0,39155.5\r\n", "in.plt");
-  EXPECT_EQ(r->frmMain.txtEyeAlt.Text, "100");
-  EXPECT_EQ(r->frmMain.txtTilt.Text, "45");
-  EXPECT_EQ(r->frmMain.txtHeading.Text, "0");
+  EXPECT_EQ(r->frmMain.txtEyeAlt.Text + " " + r->frmMain.txtTilt.Text + " " + r->frmMain.txtHeading.Text, "100 45 0");
 }
 
 TEST(ReadTrackFile, KmlWithoutLineStringReadsNothingAndDropsStartFinishAndFastest) {
@@ -276,7 +274,6 @@ TEST(ReadTrackFile, BinaryGarbageNeverStopsTheDriver) {
     std::string junk;
     for (int i = 0; i < 4096; ++i) junk.push_back(static_cast<char>((i * 131 + type) % 256));
     r.Read(type, junk, "junk.bin", "junk.kml");
-    EXPECT_GE(r->Track.PointCount, 0);
     for (const auto& call : r.platform.Messages()) {
       EXPECT_EQ(call.text.find(" snag "), std::string::npos) << "type " << type << ": " << call.text;
     }
@@ -336,13 +333,8 @@ TEST(TrackFrameDrop, OutputBesideTheInputNamedKml) {
   EXPECT_EQ(r->InputName, "my.trip.plt");
   EXPECT_EQ(r->Track.PointCount, 2);
   EXPECT_TRUE(std::filesystem::exists(r.folder.File("my.trip.kml")));
-}
-
-TEST(TrackFrameDrop, NameEndingInADotGetsKmlAppended) {
-  Reader r;
-  const std::string path = r.folder.File("odd.");
-  TakeDroppedFile(*r, path);
-  EXPECT_EQ(r->OutputPath, path + "kml");
+  TakeDroppedFile(*r, r.folder.File("odd."));  // a name ending in a dot gets "kml" appended
+  EXPECT_EQ(r->OutputPath, r.folder.File("odd.kml"));
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/WaypointFiles.h"
-#include "input/Waypoints.h"
 #include "core/Text.h"
+#include "input/Waypoints.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
@@ -36,30 +37,28 @@ struct WaypointReader : TestProgram {
   const Waypoint& W(int32_t i) { return m->Waypoints.at(i); }
 };
 
+// Trimmed name, proper-case comment with "&" spelt out, the altitude in feet, and without one the
+// eye altitude (in metres, or in feet by the default factor).
 TEST(ReadOziWaypointLine, FieldsCaseAndAltitude) {
   WaypointReader r;
   r->SpeedUnits = 0;
   r->frmMain.txtEyeAlt.Text = "3000";
-  r->AltitudeFactor = 1.0;  // eye altitude given in metres
+  r->AltitudeFactor = 1.0;
   ReadOziWaypointLine(*r, "1, Camp ,45.5,-75.25,39155.5,0,1,3,0,65535, FISH & CHIPS ,0,0,0,-777,6,0,17");
   ReadOziWaypointLine(*r, "");
   ReadOziWaypointLine(*r, "2,Peak,46,-76,,0,1,3,0,65535,top,0,0,0,3280.83");
-  ASSERT_EQ(r->Waypoints.WptCount, 2);
+  r->frmMain.txtEyeAlt.Text = "3280.83";
+  r->AltitudeFactor = 3.28083;
+  ReadOziWaypointLine(*r, "1,A,1,2,,,,,,,,,,,0");
+  ASSERT_EQ(r->Waypoints.WptCount, 3);
   EXPECT_EQ(r.W(1).WptName, "Camp");
   EXPECT_DOUBLE_EQ(r.W(1).WptLatitude, 45.5);
   EXPECT_DOUBLE_EQ(r.W(1).WptLongitude, -75.25);
-  EXPECT_EQ(r.W(1).WptAltitude, 3000) << "no altitude: the eye altitude";
   EXPECT_EQ(r.W(1).WptComment, "Fish  And  Chips");
   EXPECT_EQ(r.W(1).WptDescription, "");
-  EXPECT_EQ(r.W(2).WptAltitude, 1000);
   EXPECT_EQ(r.W(2).WptComment, "Top");
-}
-
-TEST(ReadOziWaypointLine, EyeAltitudeInFeetBecomesMetres) {
-  WaypointReader r;
-  r->frmMain.txtEyeAlt.Text = "3280.83";
-  ReadOziWaypointLine(*r, "1,A,1,2,,,,,,,,,,,0");
-  EXPECT_EQ(r.W(1).WptAltitude, 1000);
+  EXPECT_EQ((std::vector<int32_t>{r.W(1).WptAltitude, r.W(2).WptAltitude, r.W(3).WptAltitude}),
+            (std::vector<int32_t>{3000, 1000, 1000}));
 }
 
 TEST(ReadWaypointFile, OziHeaderOnlyGivesHeadAndTailAndNoPlacemark) {
