@@ -131,7 +131,6 @@ void SplitColor0(Molvar& m) { ApplySplitColor(m, 0); }
 void SplitColor1(Molvar& m) { ApplySplitColor(m, 1); }
 void SplitColor2(Molvar& m) { ApplySplitColor(m, 2); }
 
-// clang-format off
 using enum ReadForm;
 
 constexpr std::array<SettingsLine, kSettingsLineCount> kLines = {{
@@ -214,7 +213,6 @@ constexpr std::array<SettingsLine, kSettingsLineCount> kLines = {{
    CheckAt{[](Molvar& m) -> auto& { return m.frmMain.chkSplitColor(2); }, &SplitColor2}},
   {"64 use GPGGA flag?       = ", Leading, CheckAt{[](Molvar& m) -> auto& { return m.frmMain.chkGPGGA; }}},
 }};
-// clang-format on
 
 // Every row where its number says, with a label of the one width: a missing or doubled row would
 // shift every later line of the file.
