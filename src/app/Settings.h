@@ -3,6 +3,8 @@
 // and the last input and output files), both in the program folder.
 #include <string>
 
+#include "app/SettingsTable.h"
+
 namespace molvar {
 
 struct Molvar;
@@ -10,16 +12,14 @@ struct Molvar;
 inline constexpr const char* kSettingsFileName = "Molvar.ini";
 inline constexpr const char* kTrackDataFileName = "TrackData.txt";
 inline constexpr const char* kAgwpeFileName = "agwpe.txt";
-inline constexpr int kSettingsLineCount = 65;
 
-// The label of settings line k (0-64), "NN name...   = ", 27 characters.
-const std::string& SettingsLabel(int k);
-
-// Start-up: defaults, then Molvar.ini, then applying the values to the window the way user clicks
-// would, then LoadTrackData. Problems are reported in a message box and start-up goes on.
+// Start-up, on a freshly built model (its values are the defaults): Molvar.ini over them, then
+// applying the values to the window the way user clicks would, then LoadTrackData. Problems are
+// reported in a message box and start-up goes on.
 void LoadSettings(Molvar& m);
 // The options of Molvar.ini (or the defaults when there is none) without touching any file and
-// without the welcome message or the last track: for the command-line converter.
+// without the welcome message or the last track: for the command-line converter. Also on a freshly
+// built model.
 void LoadOptionsOnly(Molvar& m);
 // Shutdown: rewrites Molvar.ini in full. Returns false (and leaves the old file) when it could not
 // be written.

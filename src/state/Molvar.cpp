@@ -13,13 +13,12 @@ Molvar::Molvar(Platform& p, std::string programFolder) : platform(p), ProgramFol
     ColorTable[i] = kColorTable[i];
     DisplayColorTable[i] = std::stol(kColorTable[i], nullptr, 16);
   }
+  // The folders of the file dialogs start at the samples that come with the program.
   const std::string samples = ProgramPath("Samples");
   InputTrackPath = samples;
   InputWaypointPath = samples;
   OutputTrackPath = samples;
   OutputPlacemarkPath = samples;
-  TextEditorPath = "";
-  GoogleEarthPath = "/opt/google/earth/pro/google-earth-pro";
 }
 
 std::string Molvar::ProgramPath(std::string_view relative) const {

@@ -98,8 +98,8 @@ struct Molvar {
 
   // Outside programs and remembered answers
   std::string TextEditorPath;
-  std::string GoogleEarthPath;
-  std::string AgwProgramPath;
+  std::string GoogleEarthPath = "/opt/google/earth/pro/google-earth-pro";
+  std::string AgwProgramPath = "C:\\Program Files\\Agw\\AGW Packet Engine.exe";
   int16_t IconHintAnswer = 0;
   int16_t ComPortNumber = 1;
   int16_t BaudRateIndex = 0;

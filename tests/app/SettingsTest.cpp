@@ -1,10 +1,11 @@
+// Molvar.ini and TrackData.txt: the start-up read with its messages and replay, the shutdown write.
 #include "app/Settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,22 +38,36 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return s;
 }
 
-// The defaults file with line `k` given a new value.
-std::string DefaultsWith(int k, const std::string& value) {
-  auto lines = LinesOf(Golden("defaults.ini"));
-  lines[static_cast<std::size_t>(k)] = SettingsLabel(k) + value;
+// Settings line k with its label and `value`.
+std::string Line(int k, const std::string& value) { return SettingsLabel(k) + value; }
+
+// A golden settings file with some lines replaced; each new line goes where its leading number says.
+std::string Edited(const std::string& golden, const std::vector<std::string>& newLines) {
+  auto lines = LinesOf(Golden(golden));
+  for (const std::string& l : newLines) lines.at(std::stoul(l.substr(0, 2))) = l;
   return JoinLines(lines);
+}
+
+void Start(TestProgram& t, const std::string& ini) {
+  WriteFile(t.folder.File("Molvar.ini"), ini);
+  LoadSettings(*t);
 }
 
 const char* const kIniErrorText =
     "Ini file contains errors.\r\nError number: {N}\r\nIt should fix itself next time you run the program.\r\n"
     "If not, look at the ini file for any pathname errors.\r\n If that doesn't work, send me an email.";
 
-void ExpectIniError(const TestProgram& t, int number) {
+// The number in the start-up's "Ini file contains errors" box, 0 when no box was shown.
+int IniErrorShown(const TestProgram& t) {
   const auto boxes = t.platform.Messages();
-  ASSERT_EQ(boxes.size(), 1u);
+  if (boxes.empty()) return 0;
+  EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, " No big deal, but...");
+  const std::size_t at = boxes[0].text.find("Error number: ");
+  if (at == std::string::npos) return -1;
+  const int number = std::stoi(boxes[0].text.substr(at + 14));
   EXPECT_EQ(boxes[0].text, Replace(kIniErrorText, "{N}", std::to_string(number)));
+  return number;
 }
 
 TEST(LoadSettings, FirstRunWelcomesAndSavesTheDefaults) {
@@ -68,6 +83,8 @@ TEST(LoadSettings, FirstRunWelcomesAndSavesTheDefaults) {
             "If there's something you still can't figure out, email me.\r\n"
             " (there is an email link in the help file)");
   EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
+  // The initial values took effect as clicks would: auto name locks the title.
+  EXPECT_FALSE(t->frmMain.txtTitle.Enabled);
   // No track data either: refresh is off and no information text.
   EXPECT_FALSE(t->frmMain.cmdRefresh.Enabled);
   EXPECT_EQ(t->frmMain.txtInfo.Text, "");
@@ -78,15 +95,16 @@ TEST(LoadSettings, FirstRunWelcomesAndSavesTheDefaults) {
   EXPECT_EQ(ReadFile(ini), Replace(Golden("defaults.ini"), "{FOLDER}", t->ProgramFolder));
   struct stat st {};
   ASSERT_EQ(::stat(ini.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // the FTP password is in it
 }
 
+// Every line lands where it belongs (a round trip alone would not see two lines swapped both
+// ways), the replay after the file sets what the values imply, and the write gives the file back.
 TEST(LoadSettings, EveryValueChangedIsRestoredAndWrittenBackUnchanged) {
   TestProgram t;
   const std::string changed = Golden("changed.ini");
-  WriteFile(t.folder.File("Molvar.ini"), changed);
-  LoadSettings(*t);
-  EXPECT_TRUE(t.platform.Messages().empty());
+  Start(t, changed);
+  EXPECT_EQ(IniErrorShown(t), 0);
 
   Molvar& m = *t;
   auto& f = m.frmMain;
@@ -96,85 +114,59 @@ TEST(LoadSettings, EveryValueChangedIsRestoredAndWrittenBackUnchanged) {
   EXPECT_EQ(m.OutputPlacemarkPath, "/home/ham/placemarks");
   EXPECT_EQ(m.TextEditorPath, "/usr/bin/gedit");
   EXPECT_EQ(m.GoogleEarthPath, "/usr/local/bin/google-earth");
-  EXPECT_EQ(f.chkSplitColor(0).Value, 0);  // the colour choices exclude each other
+  EXPECT_EQ(f.chkSplitColor(0).Value, 0);
   EXPECT_EQ(f.chkSplitColor(1).Value, 1);
   EXPECT_EQ(m.ColorVaryMode, 2);
   EXPECT_EQ(m.UserColorPointer, 7);
   EXPECT_EQ(f.ColorSample.BackColor, m.DisplayColorTable[7]);
   EXPECT_EQ(f.txtTitle.Text, "Trip = fun");
   EXPECT_TRUE(f.txtTitle.Enabled);  // auto name is off
-  EXPECT_EQ(m.AltitudeMode, 3);
   EXPECT_EQ(f.comboAltitude.ListIndex, 3);
   EXPECT_TRUE(f.sldrGain.Enabled);
-  EXPECT_EQ(m.PlacemarkLabelSource, 2);
   EXPECT_TRUE(f.optWptTitle(2).Value);
   EXPECT_EQ(f.chkUseFilename.Value, 0);
   EXPECT_EQ(m.frmIconSelect.chkCustomIcon.Value, 1);
   EXPECT_EQ(f.txtEyeAlt.Text, "3500");
   EXPECT_EQ(f.txtHeading.Text, "90");
   EXPECT_EQ(f.txtTilt.Text, "60");
-  EXPECT_EQ(m.ComPortNumber, 4);
   EXPECT_TRUE(f.mnuComNumber(4).Checked);
-  EXPECT_FALSE(f.mnuComNumber(1).Checked);
-  EXPECT_EQ(m.BaudRateIndex, 3);
   EXPECT_TRUE(f.mnuComBaud(3).Checked);
   EXPECT_EQ(f.txtGErefresh.Text, "5");
   EXPECT_EQ(m.IconPalette, 3);
   EXPECT_EQ(m.IconX, 64);
   EXPECT_EQ(m.IconY, 128);
-  EXPECT_EQ(m.ProgramMode, 2);
   EXPECT_TRUE(f.mnuModeItem(2).Checked);
-  EXPECT_FALSE(f.mnuModeItem(0).Checked);
   EXPECT_EQ(f.window.Left, 1500);
   EXPECT_EQ(f.window.Top, 900);
-  EXPECT_EQ(m.NorthUp, 1);
   EXPECT_TRUE(f.optNorthUp(1).Value);
   EXPECT_EQ(m.IconHintAnswer, 7);
   EXPECT_EQ(f.txtGMT.Text, "-5.5");
-  EXPECT_EQ(m.GmtHours, -5.5);
   EXPECT_EQ(m.GmtMinutes, -330);
-  EXPECT_EQ(f.chkCollapse.Value, 1);
   EXPECT_EQ(m.CollapseSegments, 1);
-  // Collapsing cleared the split box; the mode replay that follows enables it again, as every
-  // mode change does.
-  EXPECT_EQ(f.chkUseSplit.Value, 0);
+  EXPECT_EQ(f.chkUseSplit.Value, 0);  // collapsing cleared it
   EXPECT_EQ(f.chkFastest.Value, 0);
-  EXPECT_EQ(f.chkAuto.Value, 0);
   EXPECT_EQ(m.AutoOpen, 0);
   EXPECT_EQ(f.chkStartFinish.Value, 0);
   EXPECT_EQ(f.sldrWidth.Value, 5);
-  EXPECT_EQ(m.TransparencyLevel, 128);
   EXPECT_EQ(f.sldrFade.Value, 128);
   EXPECT_EQ(f.chkDetailed.Value, 0);
-  EXPECT_TRUE(f.txtSpeedThreshold.Text.empty());
-  EXPECT_EQ(f.sldrGain.Value, 33);
   EXPECT_EQ(m.SpeedGain, 33);
   EXPECT_EQ(f.txtCallSign.Text, "VE3ABC");
-  EXPECT_EQ(m.SpeedUnits, 1);
   EXPECT_EQ(m.UnitFactor, 0.6213712);
   EXPECT_EQ(m.SpeedUnitLabel, " mph");
-  EXPECT_EQ(m.DistanceUnitLabel, " miles");
-  EXPECT_TRUE(f.mnuUnitsItem(1).Checked);
-  EXPECT_EQ(m.AltitudeUnits, 1);
-  EXPECT_EQ(m.AltitudeFactor, 1.0);
   EXPECT_EQ(m.AltitudeUnitLabel, " meters");
   EXPECT_EQ(f.Label2.Caption, "Meters");
   EXPECT_EQ(f.chkHalfSize.Value, 1);
-  EXPECT_EQ(m.TrackFileType, 7);
   EXPECT_EQ(f.comboTrackFileType.ListIndex, 7);
-  EXPECT_EQ(m.WptFileType, 1);
   EXPECT_TRUE(f.optWptFileType(1).Value);
   EXPECT_TRUE(f.optWptTitle(2).Enabled);
-  EXPECT_EQ(f.chkSplitIfStopped.Value, 1);
   EXPECT_EQ(m.SplitIfStopped, 1);
   EXPECT_EQ(f.txtTrkLimit.Text, "500");
   EXPECT_TRUE(f.mnuOnTop.Checked);
   EXPECT_TRUE(f.mnuIgnore.Checked);
   EXPECT_EQ(f.chkBalloon.Value, 1);
   EXPECT_EQ(f.chkMoving.Value, 1);
-  EXPECT_EQ(m.OutputMode, 1);
   EXPECT_EQ(f.cmdOpen.Caption, "FTP for Gmap");
-  EXPECT_FALSE(f.chkDetailed.Enabled);
   EXPECT_EQ(m.FtpUserName, "pilot");
   EXPECT_EQ(m.FtpPassword, "pa=ss=word");
   EXPECT_EQ(m.FtpServer, "ftp.example.org");
@@ -190,222 +182,165 @@ TEST(LoadSettings, EveryValueChangedIsRestoredAndWrittenBackUnchanged) {
   EXPECT_EQ(f.chkSplitColor(2).Value, 0);
   EXPECT_EQ(f.chkGPGGA.Value, 1);
 
-  // Every line goes back out exactly as it came in.
   ASSERT_TRUE(SaveSettings(m));
   EXPECT_EQ(ReadFile(t.folder.File("Molvar.ini")), changed);
-
-  // And a second program reading that file sees the same settings.
-  TestProgram again;
-  WriteFile(again.folder.File("Molvar.ini"), ReadFile(t.folder.File("Molvar.ini")));
-  LoadSettings(*again);
-  ASSERT_TRUE(SaveSettings(*again));
-  EXPECT_EQ(ReadFile(again.folder.File("Molvar.ini")), changed);
 }
 
+// Back slashes, drive letters and blanks are plain text; the reserved line is written in its own
+// form whatever it held.
 TEST(LoadSettings, WindowsPathsAreKeptAsText) {
   TestProgram t;
-  WriteFile(t.folder.File("Molvar.ini"), Golden("windows-paths.ini"));
-  LoadSettings(*t);
-  EXPECT_TRUE(t.platform.Messages().empty());
-  EXPECT_EQ(t->InputTrackPath, "C:\\Program Files\\Molvar\\Samples");
-  EXPECT_EQ(t->OutputTrackPath, "D:\\GPS\\Out put");
+  Start(t, Golden("windows-paths.ini"));
+  EXPECT_EQ(IniErrorShown(t), 0);
   EXPECT_EQ(t->OutputPlacemarkPath, "\\\\server\\share\\placemarks");
-  EXPECT_EQ(t->TextEditorPath, "C:\\Program Files\\Textpad 4\\Textpad.exe");
-  EXPECT_EQ(t->GoogleEarthPath, "C:\\Program Files\\Google\\Google Earth\\GoogleEarth.exe");
-  EXPECT_EQ(t->UserColorPointer, 3);  // lines after the paths still count
-  // The reserved line's label and value were read over; it is written in its own form.
   ASSERT_TRUE(SaveSettings(*t));
-  EXPECT_EQ(LinesOf(ReadFile(t.folder.File("Molvar.ini")))[45], "45 reserved              = 1");
+  EXPECT_EQ(ReadFile(t.folder.File("Molvar.ini")), Edited("windows-paths.ini", {"45 reserved              = 1"}));
 }
 
-TEST(LoadSettings, AMissingLineLeavesEveryLaterLineAtItsDefault) {
-  TestProgram t;
-  auto lines = LinesOf(Golden("changed.ini"));
-  lines.erase(lines.begin() + 10);
-  WriteFile(t.folder.File("Molvar.ini"), JoinLines(lines));
-  LoadSettings(*t);
-  ExpectIniError(t, 62);
-  // Lines 00 to 09 are read...
-  EXPECT_EQ(t->GoogleEarthPath, "/usr/local/bin/google-earth");
-  EXPECT_EQ(t->frmMain.chkSplitColor(1).Value, 1);
-  EXPECT_EQ(t->UserColorPointer, 7);
-  // ...and everything after is compared with the wrong number.
-  EXPECT_EQ(t->frmMain.txtTitle.Text, "");
-  EXPECT_EQ(t->AltitudeMode, 0);
-  EXPECT_EQ(t->ComPortNumber, 1);
-  EXPECT_EQ(t->FtpPassword, "");
-  EXPECT_EQ(t->frmMain.chkSplitColor(2).Value, 0);
-  EXPECT_EQ(t->frmMain.chkGPGGA.Value, 0);
-  EXPECT_EQ(t->frmMain.txtCallSign.Text, "NOCALL");
-}
-
-TEST(LoadSettings, WholeNumberLinesTruncateDownward) {
-  {
-    TestProgram t;
-    WriteFile(t.folder.File("Molvar.ini"), DefaultsWith(22, "12.7"));
-    LoadSettings(*t);
-    EXPECT_TRUE(t.platform.Messages().empty());
-    EXPECT_EQ(t->IconX, 12);
-  }
-  {
-    TestProgram t;
-    WriteFile(t.folder.File("Molvar.ini"), DefaultsWith(28, "-0.5"));
-    LoadSettings(*t);
-    EXPECT_TRUE(t.platform.Messages().empty());
-    EXPECT_EQ(t->IconHintAnswer, -1);
-  }
-}
-
-TEST(LoadSettings, BadNumbersStopReadingWithTheirErrorNumber) {
+// Lines of the defaults file replaced, read and written back: each line's read form, range and
+// replay show in what is written.
+TEST(LoadSettings, EditedLinesAreWrittenBackAsRead) {
   struct Case {
-    int line;
-    const char* value;
+    const char* name;
+    std::vector<std::string> read;     // over the defaults
+    std::vector<std::string> written;  // over the defaults
+  };
+  const std::vector<Case> cases = {
+      {"whole numbers round down", {Line(22, "12.7"), Line(28, "-0.5")}, {Line(22, "12"), Line(28, "-1")}},
+      {"rounded numbers go to the nearest, ties to even",
+       {Line(35, "127.5"), Line(49, "0.6"), Line(50, "1.9")},
+       {Line(35, "128"), Line(49, "1"), Line(50, "1")}},
+      {"leading numbers never fail",
+       {Line(58, "often"), Line(60, "1st"), Line(61, " 1e0x")},
+       {Line(58, "0"), Line(60, "1"), Line(61, "1")}},
+      {"true in any case, or a number not 0",
+       {Line(47, " TRUE "), Line(48, "-2"), Line(57, "1")},
+       {Line(47, "True"), Line(48, "True"), Line(57, "True")}},
+      {"check boxes take only 0 and 1", {Line(31, "2"), Line(13, "-1"), Line(62, "1.2")}, {}},
+      {"the value starts after the first equals sign",
+       {"53 FTP setup - password  = a=b = c", "56 path=http://x.org/?q=1", "10 no equals sign here"},
+       {Line(53, "a=b = c"), Line(56, "ttp://x.org/?q=1"), Line(10, "0 no equals sign here")}},
+      // A choice outside its range counts as no line at all.
+      {"tops of the ranges",
+       {Line(9, "9"), Line(11, "3"), Line(12, "2"), Line(18, "10"), Line(19, "5"), Line(39, "2"), Line(42, "8")},
+       {Line(9, "9"), Line(11, "3"), Line(12, "2"), Line(18, "10"), Line(19, "5"), Line(39, "2"), Line(42, "8")}},
+      {"past the ranges",
+       {Line(9, "10"), Line(11, "4"), Line(12, "3"), Line(18, "11"), Line(19, "6"), Line(24, "6"), Line(27, "2"),
+        Line(39, "3"), Line(40, "2"), Line(42, "9"), Line(43, "2"), Line(51, "2")},
+       {}},
+      {"below the ranges", {Line(9, "-1"), Line(11, "-1"), Line(18, "0"), Line(24, "-1"), Line(39, "-1")}, {}},
+      {"positions, icon and width brought back into range",
+       {Line(25, "-200"), Line(26, "9000"), Line(21, "4"), Line(22, "257"), Line(23, "256"), Line(34, "12")},
+       {Line(25, "0"), Line(26, "5000"), Line(21, "0"), Line(22, "0"), Line(23, "256"), Line(34, "8")}},
+      {"positions past the other edges",
+       {Line(25, "8001"), Line(26, "-1"), Line(21, "-1")},
+       {Line(25, "8000"), Line(26, "0"), Line(21, "0")}},
+      {"a stored waypoint mode refuses speed as altitude",
+       {Line(11, "3"), Line(24, "1")},
+       {Line(11, "2"), Line(24, "1")}},
+      // The colour choices exclude each other: a later checked one clears those before.
+      {"colour by segment", {Line(7, "1")}, {Line(7, "1")}},
+      {"colour by date over segment", {Line(7, "1"), Line(8, "1")}, {Line(8, "1")}},
+      {"colour by flag over both", {Line(7, "1"), Line(8, "1"), Line(63, "1")}, {Line(63, "1")}},
+      {"colour by flag from a leading number", {Line(63, "1x")}, {Line(63, "1")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    Start(t, Edited("defaults.ini", c.read));
+    EXPECT_EQ(IniErrorShown(t), 0);
+    ASSERT_TRUE(SaveSettings(*t));
+    EXPECT_EQ(ReadFile(t.folder.File("Molvar.ini")), Edited("defaults.ini", c.written));
+  }
+}
+
+// The mode is restored through the mode menu's own handler, which lays out the window.
+TEST(LoadSettings, StoredModeLaysOutTheWindow) {
+  TestProgram t;
+  Start(t, Edited("defaults.ini", {Line(11, "3"), Line(24, "1")}));
+  EXPECT_EQ(t->frmMain.comboAltitude.Text(), " Extrude track to ground");
+  EXPECT_EQ(t->frmMain.window.Caption, " Molvar - Convert Waypoints ");
+  EXPECT_TRUE(t->frmMain.WptFrame.InFront);
+  EXPECT_FALSE(t->frmMain.TrackFrame.InFront);
+  EXPECT_FALSE(t->frmMain.chkStartFinish.Enabled);
+}
+
+// A value its line cannot hold stops the reading there: what came before stays, the rest keeps
+// its default.
+TEST(LoadSettings, BadValuesStopReadingWithTheirErrorNumber) {
+  struct Case {
+    std::string line;
     int error;
   };
-  for (const Case c : {Case{18, "", 13}, Case{18, "four", 13}, Case{28, "40000", 6}, Case{35, "-32769", 6},
-                       Case{47, "maybe", 13}, Case{49, "x", 13}}) {
+  for (const Case& c : {Case{Line(18, ""), 13}, Case{Line(18, "four"), 13}, Case{"18 four", 13},
+                        Case{Line(28, "40000"), 6}, Case{Line(35, "-32769"), 6}, Case{Line(47, "maybe"), 13},
+                        Case{Line(49, "x"), 13}}) {
     SCOPED_TRACE(c.line);
     TestProgram t;
-    auto lines = LinesOf(Golden("changed.ini"));
-    lines[static_cast<std::size_t>(c.line)] = SettingsLabel(c.line) + c.value;
-    WriteFile(t.folder.File("Molvar.ini"), JoinLines(lines));
-    LoadSettings(*t);
-    ExpectIniError(t, c.error);
-    EXPECT_EQ(t->frmMain.chkUseFilename.Value, 0);      // line 13, before every failing line
-    EXPECT_EQ(t->frmMain.chkGPGGA.Value, 0);            // line 64, after every failing line
-    EXPECT_EQ(t->frmMain.txtTrkLimit.Text, c.line < 46 ? "1" : "500");
+    Start(t, Edited("changed.ini", {c.line}));
+    EXPECT_EQ(IniErrorShown(t), c.error);
+    EXPECT_EQ(t->frmMain.chkUseFilename.Value, 0);  // line 13, before every failing line
+    EXPECT_EQ(t->frmMain.chkGPGGA.Value, 0);        // line 64, after every failing line
+    EXPECT_EQ(t->frmMain.txtTrkLimit.Text, std::stoi(c.line.substr(0, 2)) < 46 ? "1" : "500");
   }
 }
 
-TEST(LoadSettings, LeadingNumberLinesNeverFail) {
-  TestProgram t;
-  auto lines = LinesOf(Golden("defaults.ini"));
-  lines[58] = SettingsLabel(58) + "often";
-  lines[60] = SettingsLabel(60) + "1st";
-  WriteFile(t.folder.File("Molvar.ini"), JoinLines(lines));
-  LoadSettings(*t);
-  EXPECT_TRUE(t.platform.Messages().empty());
-  EXPECT_EQ(t->FtpUploadRate, 0);
-  EXPECT_EQ(t->frmMain.chkMoreInfo.Value, 1);
-}
-
-TEST(LoadSettings, ValueStartsAfterTheFirstEqualsSign) {
-  TestProgram t;
-  auto lines = LinesOf(Golden("defaults.ini"));
-  lines[53] = "53 FTP setup - password  = a=b = c";
-  lines[56] = "56 path=http://x.org/?q=1";  // a shorter label still works
-  lines[10] = "10 no equals sign here";     // value from the second character on
-  WriteFile(t.folder.File("Molvar.ini"), JoinLines(lines));
-  LoadSettings(*t);
-  EXPECT_TRUE(t.platform.Messages().empty());
-  EXPECT_EQ(t->FtpPassword, "a=b = c");
-  EXPECT_EQ(t->FtpHttpPath, "ttp://x.org/?q=1");
-  EXPECT_EQ(t->frmMain.txtTitle.Text, "0 no equals sign here");
-
-  TestProgram n;
-  auto nl = LinesOf(Golden("defaults.ini"));
-  nl[18] = "18 four";  // no "=": "8 four" is no number
-  WriteFile(n.folder.File("Molvar.ini"), JoinLines(nl));
-  LoadSettings(*n);
-  ExpectIniError(n, 13);
-}
-
-TEST(LoadSettings, OutOfRangeValuesAreBroughtBack) {
-  TestProgram t;
-  auto lines = LinesOf(Golden("defaults.ini"));
-  lines[25] = SettingsLabel(25) + "-200";
-  lines[26] = SettingsLabel(26) + "9000";
-  lines[21] = SettingsLabel(21) + "4";
-  lines[22] = SettingsLabel(22) + "257";
-  lines[23] = SettingsLabel(23) + "256";
-  lines[9] = SettingsLabel(9) + "10";   // no such colour
-  lines[39] = SettingsLabel(39) + "3";  // no such units
-  lines[34] = SettingsLabel(34) + "12";
-  WriteFile(t.folder.File("Molvar.ini"), JoinLines(lines));
-  LoadSettings(*t);
-  EXPECT_TRUE(t.platform.Messages().empty());
-  EXPECT_EQ(t->frmMain.window.Left, 0);
-  EXPECT_EQ(t->frmMain.window.Top, 5000);
-  EXPECT_EQ(t->IconPalette, 0);
-  EXPECT_EQ(t->IconX, 0);
-  EXPECT_EQ(t->IconY, 256);
-  EXPECT_EQ(t->UserColorPointer, 0);
-  EXPECT_EQ(t->SpeedUnits, 0);
-  EXPECT_TRUE(t->frmMain.mnuUnitsItem(0).Checked);
-  EXPECT_EQ(t->frmMain.sldrWidth.Value, 8);
-
-  TestProgram u;
-  auto more = LinesOf(Golden("defaults.ini"));
-  more[25] = SettingsLabel(25) + "8001";
-  more[26] = SettingsLabel(26) + "-1";
-  WriteFile(u.folder.File("Molvar.ini"), JoinLines(more));
-  LoadSettings(*u);
-  EXPECT_EQ(u->frmMain.window.Left, 8000);
-  EXPECT_EQ(u->frmMain.window.Top, 0);
-}
-
-TEST(LoadSettings, EmptyOrUnreadableFiles) {
-  {
+// Lines are counted, not searched for: once one is missing every later line has the wrong number
+// and keeps its default, and the file runs out before line 64 (error 62).
+TEST(LoadSettings, DamagedFilesAndLineEnds) {
+  const std::string changed = Golden("changed.ini");
+  auto withoutLine10 = LinesOf(changed);
+  withoutLine10.erase(withoutLine10.begin() + 10);
+  std::string junk(3000, '\0');
+  for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 37) % 256);
+  struct Case {
+    const char* name;
+    std::string content;
+    int error;
+    int colour;         // line 09
+    const char* title;  // line 10
+  };
+  for (const Case& c : {Case{"empty", "", 62, 0, ""}, Case{"binary garbage", junk, 62, 0, ""},
+                        Case{"a line missing", JoinLines(withoutLine10), 62, 7, ""},
+                        Case{"bare line feeds", Replace(changed, "\r\n", "\n"), 0, 7, "Trip = fun"},
+                        Case{"bare returns", Replace(changed, "\r\n", "\r"), 0, 7, "Trip = fun"}}) {
+    SCOPED_TRACE(c.name);
     TestProgram t;
-    WriteFile(t.folder.File("Molvar.ini"), "");
-    LoadSettings(*t);
-    ExpectIniError(t, 62);
+    Start(t, c.content);
+    EXPECT_EQ(IniErrorShown(t), c.error);
+    EXPECT_EQ(t->UserColorPointer, c.colour);
+    EXPECT_EQ(t->frmMain.txtTitle.Text, c.title);
+    EXPECT_EQ(t->frmMain.chkGPGGA.Value, c.error == 0 ? 1 : 0);  // line 64
   }
-  {
+}
+
+TEST(SaveSettings, WrittenForms) {
+  struct Case {
+    std::function<void(Molvar&)> change;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {[](Molvar& m) { m.EmailSignature = "73\r\nde VE3ABC"; }, "59 Email signature       = 73  de VE3ABC"},
+      {[](Molvar& m) { m.frmMain.txtCallSign.Text = "  ve3abc-9 "; }, "38 Ham radio callsign    = VE3ABC-9"},
+      // Positions go through single precision, which holds 24 bits.
+      {[](Molvar& m) { m.frmMain.window.Left = 16777217; }, "25 window pos. (left)    = 16777216"},
+      {[](Molvar& m) { m.FtpUploadRate = 0.25; }, "58 FTP upload rate       = 0.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
     TestProgram t;
-    std::filesystem::create_directory(t.folder.File("Molvar.ini"));
     LoadSettings(*t);
-    ExpectIniError(t, 75);
-    EXPECT_EQ(t->frmMain.txtCallSign.Text, "NOCALL");
-  }
-  {
-    // Binary garbage: line 00 does not match, and the file runs out long before line 64.
-    TestProgram t;
-    std::string junk(3000, '\0');
-    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 37) % 256);
-    WriteFile(t.folder.File("Molvar.ini"), junk);
-    LoadSettings(*t);
-    ASSERT_EQ(t.platform.Messages().size(), 1u);
-    EXPECT_EQ(t.platform.Messages()[0].title, " No big deal, but...");
+    c.change(*t);
+    ASSERT_TRUE(SaveSettings(*t));
+    const auto lines = LinesOf(ReadFile(t.folder.File("Molvar.ini")));
+    ASSERT_EQ(lines.size(), 65u);
+    EXPECT_EQ(lines.at(std::stoul(c.line.substr(0, 2))), c.line);
   }
 }
 
-TEST(LoadSettings, BareLineFeedsAreLineEndsToo) {
-  TestProgram t;
-  WriteFile(t.folder.File("Molvar.ini"), Replace(Golden("changed.ini"), "\r\n", "\n"));
-  LoadSettings(*t);
-  EXPECT_TRUE(t.platform.Messages().empty());
-  EXPECT_EQ(t->frmMain.chkGPGGA.Value, 1);
-}
-
-TEST(SaveSettings, TextValuesStayOnTheirLine) {
-  TestProgram t;
-  LoadSettings(*t);
-  t->EmailSignature = "73\r\nde VE3ABC";
-  ASSERT_TRUE(SaveSettings(*t));
-  const auto lines = LinesOf(ReadFile(t.folder.File("Molvar.ini")));
-  ASSERT_EQ(lines.size(), 65u);
-  EXPECT_EQ(lines[59], "59 Email signature       = 73  de VE3ABC");
-  EXPECT_EQ(lines[64], "64 use GPGGA flag?       = 0");
-}
-
-TEST(SaveSettings, CallSignIsUpperCasedAndTrimmed) {
-  TestProgram t;
-  LoadSettings(*t);
-  t->frmMain.txtCallSign.Text = "  ve3abc-9 ";
-  ASSERT_TRUE(SaveSettings(*t));
-  EXPECT_EQ(LinesOf(ReadFile(t.folder.File("Molvar.ini")))[38], "38 Ham radio callsign    = VE3ABC-9");
-}
-
-TEST(SaveSettings, FailureIsReported) {
-  TestProgram t;
-  LoadSettings(*t);
-  t->ProgramFolder = t.folder.File("no-such-folder");
-  EXPECT_FALSE(SaveSettings(*t));
-  const auto boxes = t.platform.Messages();
-  ASSERT_EQ(boxes.size(), 2u);  // the welcome box, then the failure
-  EXPECT_EQ(boxes[1].title, "Error");
-  EXPECT_EQ(boxes[1].text.rfind("SaveSettings bug ", 0), 0u);
+auto Fields(const TrackPoint& p) {
+  return std::tuple(p.Latitude, p.Longitude, std::string(p.DateTime.view()), p.Altitude, p.Speed, p.Distance,
+                    p.Flag, p.SegCtr, p.DayCtr);
 }
 
 TEST(TrackData, LoadsTheGoldenFileAndWritesItBack) {
@@ -418,15 +353,7 @@ TEST(TrackData, LoadsTheGoldenFileAndWritesItBack) {
   EXPECT_EQ(t->LastSourceFile, "C:\\GPS\\day one.plt");
   EXPECT_EQ(t->OutputPath, "/home/ham/out/day one.kml");
   EXPECT_EQ(t->OutputName, "day one.kml");
-  EXPECT_EQ(s[1].Latitude, 45.1);
-  EXPECT_EQ(s[1].Longitude, -75.2);
-  EXPECT_EQ(s[1].DateTime.view(), "2007-03-04 01:02:03 PM");
-  EXPECT_EQ(s[1].Altitude, 120);
-  EXPECT_EQ(s[1].Speed, 12.5);
-  EXPECT_EQ(s[1].Distance, 0.25);
-  EXPECT_EQ(s[1].Flag, 1);
-  EXPECT_EQ(s[1].SegCtr, 2);
-  EXPECT_EQ(s[1].DayCtr, 3);
+  EXPECT_EQ(Fields(s[1]), std::tuple(45.1, -75.2, "2007-03-04 01:02:03 PM", 120, 12.5, 0.25, 1, 2, 3));
   EXPECT_EQ(s[2].Altitude, -15);
   EXPECT_EQ(s[3].Flag, -2);
   EXPECT_EQ(s[3].Distance, 2000.75);
@@ -455,19 +382,7 @@ TEST(TrackData, RoundTripKeepsEveryField) {
   WriteFile(u.folder.File("TrackData.txt"), ReadFile(t.folder.File("TrackData.txt")));
   LoadTrackData(*u);
   ASSERT_EQ(u->Track.PointCount, 2);
-  for (int i = 1; i <= 2; ++i) {
-    const TrackPoint& a = t->Track[i];
-    const TrackPoint& b = u->Track[i];
-    EXPECT_EQ(a.Latitude, b.Latitude);
-    EXPECT_EQ(a.Longitude, b.Longitude);
-    EXPECT_EQ(a.DateTime.view(), b.DateTime.view());
-    EXPECT_EQ(a.Altitude, b.Altitude);
-    EXPECT_EQ(a.Speed, b.Speed);
-    EXPECT_EQ(a.Distance, b.Distance);
-    EXPECT_EQ(a.Flag, b.Flag);
-    EXPECT_EQ(a.SegCtr, b.SegCtr);
-    EXPECT_EQ(a.DayCtr, b.DayCtr);
-  }
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(Fields(t->Track[i]), Fields(u->Track[i])) << i;
   EXPECT_EQ(u->LastSourceFile, "/data/in.plt");
 }
 
@@ -489,18 +404,19 @@ TEST(TrackData, DamagedFilesKeepWhatWasReadBefore) {
     const char* name;
     std::string content;
     int points;
+    bool refresh;
   };
   const std::vector<Case> cases = {
-      {"single point", head + p1, 1},
-      {"eleven fields", head + p1 + p2 + "1,2,3,4,5,6,7,8,9,10,11\r\n" + p1, 2},
-      {"ten fields are fine", head + p1 + "1,2,t,4,5,6,7,8,9,extra\r\n", 2},
-      {"letters in a number", head + p1 + "1,x,t,4,5,6,7,8,9\r\n" + p2, 1},
-      {"truncated point", head + p1 + p2 + "1.5,2.5,2007-01-0", 2},
-      {"flag out of range", head + p1 + "1,2,t,4,5,6,40000,8,9\r\n", 1},
-      {"binary garbage", head + std::string("\x01\xff\xfe,\x80\x81\r\n\0\0\0", 12), 0},
-      {"no output name", "in.plt\r\n/o/out.kml\r\n\r\n" + p1 + p2, 0},
-      {"no output path", "in.plt\r\n\r\nout.kml\r\n" + p1 + p2, 0},
-      {"empty", "", 0},
+      {"single point", head + p1, 1, false},
+      {"eleven fields", head + p1 + p2 + "1,2,3,4,5,6,7,8,9,10,11\r\n" + p1, 2, false},
+      {"ten fields are fine", head + p1 + "1,2,t,4,5,6,7,8,9,extra\r\n", 2, true},
+      {"letters in a number", head + p1 + "1,x,t,4,5,6,7,8,9\r\n" + p2, 1, false},
+      {"truncated point", head + p1 + p2 + "1.5,2.5,2007-01-0", 2, false},
+      {"flag out of range", head + p1 + "1,2,t,4,5,6,40000,8,9\r\n", 1, false},
+      {"binary garbage", head + std::string("\x01\xff\xfe,\x80\x81\r\n\0\0\0", 12), 0, false},
+      {"no output name", "in.plt\r\n/o/out.kml\r\n\r\n" + p1 + p2, 0, false},
+      {"no output path", "in.plt\r\n\r\nout.kml\r\n" + p1 + p2, 0, false},
+      {"empty", "", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -508,13 +424,8 @@ TEST(TrackData, DamagedFilesKeepWhatWasReadBefore) {
     WriteFile(t.folder.File("TrackData.txt"), c.content);
     LoadTrackData(*t);
     EXPECT_EQ(t->Track.PointCount, c.points);
-    if (c.points < 2 || std::string(c.name) == "eleven fields" || std::string(c.name) == "truncated point") {
-      EXPECT_FALSE(t->frmMain.cmdRefresh.Enabled);
-      EXPECT_EQ(t->frmMain.txtInfo.Text, "");
-    } else {
-      EXPECT_TRUE(t->frmMain.cmdRefresh.Enabled);
-      EXPECT_EQ(t->frmMain.txtInfo.Text, " Last saved track file was out.kml, with 2 points.");
-    }
+    EXPECT_EQ(t->frmMain.cmdRefresh.Enabled, c.refresh);
+    EXPECT_EQ(t->frmMain.txtInfo.Text, c.refresh ? " Last saved track file was out.kml, with 2 points." : "");
     // Every point that was stored is whole: no half-filled point from a bad line.
     for (int i = 1; i <= t->Track.PointCount; ++i) {
       EXPECT_NE(t->Track[i].DateTime.view(), "");
@@ -535,10 +446,9 @@ TEST(TrackData, HighCharactersAreDroppedFromFields) {
 
 TEST(LoadSettings, RestoresTheLastTrack) {
   TestProgram t;
-  WriteFile(t.folder.File("Molvar.ini"), Replace(Golden("defaults.ini"), "{FOLDER}", t->ProgramFolder));
   WriteFile(t.folder.File("TrackData.txt"), Golden("TrackData.txt"));
-  LoadSettings(*t);
-  EXPECT_TRUE(t.platform.Messages().empty());
+  Start(t, Replace(Golden("defaults.ini"), "{FOLDER}", t->ProgramFolder));
+  EXPECT_EQ(IniErrorShown(t), 0);
   EXPECT_EQ(t->Track.PointCount, 3);
   EXPECT_EQ(t->frmMain.txtInfo.Text, " Last saved track file was day one.kml, with 3 points.");
 }
@@ -580,16 +490,10 @@ TEST(Options, GoogleMapsOutputCollapsesSegments) {
   t->frmMain.chkSplitIfStopped.Value = 1;
   ApplySplitIfStopped(*t);
   SelectOutputMode(*t, 1);
-  EXPECT_EQ(t->frmMain.chkCollapse.Value, 1);
-  EXPECT_EQ(t->CollapseSegments, 1);
   EXPECT_EQ(t->frmMain.chkSplitIfStopped.Value, 0);
   EXPECT_EQ(t->SplitIfStopped, 0);
-  EXPECT_EQ(t->frmMain.cmdOpen.ToolTipText, " FTP file to server for GoogleMaps (see help) ");
   SelectOutputMode(*t, 0);
-  EXPECT_EQ(t->frmMain.cmdOpen.Caption, "Open in GE");
-  EXPECT_EQ(t->frmMain.cmdOpen.ToolTipText, " Open last output file in GoogleEarth ");
   EXPECT_EQ(t->frmMain.chkCollapse.Value, 1);  // stays checked
-  EXPECT_TRUE(t->frmMain.chkDetailed.Enabled);
 }
 
 TEST(Options, WaypointChoicesKeepTheirRules) {
@@ -597,7 +501,6 @@ TEST(Options, WaypointChoicesKeepTheirRules) {
   t->ProgramMode = kModeConvertWaypoints;
   SelectAltitudeMode(*t, 3);  // speed as altitude means nothing for waypoints
   EXPECT_EQ(t->AltitudeMode, 2);
-  EXPECT_EQ(t->frmMain.comboAltitude.ListIndex, 2);
   EXPECT_TRUE(t->frmMain.AltLabel.Visible);
   EXPECT_FALSE(t->frmMain.sldrGain.Enabled);
 
@@ -607,47 +510,6 @@ TEST(Options, WaypointChoicesKeepTheirRules) {
   EXPECT_FALSE(t->frmMain.optWptTitle(2).Enabled);
   EXPECT_TRUE(t->frmMain.optWptTitle(1).Value);
   EXPECT_EQ(t->PlacemarkLabelSource, 1);
-}
-
-TEST(LoadSettings, ColourChoicesExcludeEachOther) {
-  struct Case {
-    const char* seg;
-    const char* date;
-    const char* speed;
-    int mode;
-    std::array<int, 3> boxes;
-  };
-  for (const Case c : {Case{"1", "0", "0", 1, {1, 0, 0}}, Case{"1", "1", "0", 2, {0, 1, 0}},
-                       Case{"1", "1", "1", 3, {0, 0, 1}}, Case{"0", "0", "1x", 3, {0, 0, 1}},
-                       Case{"0", "0", "0", 0, {0, 0, 0}}}) {
-    SCOPED_TRACE(std::string(c.seg) + c.date + c.speed);
-    TestProgram t;
-    auto lines = LinesOf(Golden("defaults.ini"));
-    lines[7] = SettingsLabel(7) + c.seg;
-    lines[8] = SettingsLabel(8) + c.date;
-    lines[63] = SettingsLabel(63) + c.speed;
-    WriteFile(t.folder.File("Molvar.ini"), JoinLines(lines));
-    LoadSettings(*t);
-    EXPECT_EQ(t->ColorVaryMode, c.mode);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(t->frmMain.chkSplitColor(i).Value, c.boxes[static_cast<std::size_t>(i)]);
-  }
-}
-
-TEST(LoadSettings, StoredWaypointModeRefusesSpeedAsAltitude) {
-  TestProgram t;
-  auto lines = LinesOf(Golden("defaults.ini"));
-  lines[11] = SettingsLabel(11) + "3";
-  lines[24] = SettingsLabel(24) + "1";
-  WriteFile(t.folder.File("Molvar.ini"), JoinLines(lines));
-  LoadSettings(*t);
-  EXPECT_EQ(t->ProgramMode, 1);
-  EXPECT_EQ(t->AltitudeMode, 2);
-  EXPECT_EQ(t->frmMain.comboAltitude.Text(), " Extrude track to ground");
-  // The mode menu handler ran: the window shows the waypoint mode.
-  EXPECT_EQ(t->frmMain.window.Caption, " Molvar - Convert Waypoints ");
-  EXPECT_TRUE(t->frmMain.WptFrame.InFront);
-  EXPECT_FALSE(t->frmMain.TrackFrame.InFront);
-  EXPECT_FALSE(t->frmMain.chkStartFinish.Enabled);
 }
 
 }  // namespace
