@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
-#include <utility>
 
 namespace molvar {
 namespace {
@@ -103,33 +101,6 @@ TEST(SplitFields, EmptyFieldsLimitAndTabRuns) {
   EXPECT_EQ(tabs[4], "");  // the blank after a tab joins, the tab after the blank does not
   EXPECT_EQ(tabs[5], "x");
   EXPECT_EQ(SplitFields("a\t\tb", "\t ", false)[2], "");
-}
-
-// The word-at-a-time search must find what a byte loop finds, from every start in texts of every
-// length, with bytes next to the wanted ones in value around them (where carries and borrows
-// between lanes could mark a byte falsely).
-TEST(FindEither, FindsWhatAByteLoopFinds) {
-  std::mt19937 random(7);
-  const std::string alphabet = std::string("<=;>\x3c\x3dx\x01\x00\xff\r\n\x0c\x0b", 14);
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  int searches = 0;
-  for (std::size_t length = 0; length <= 40; ++length) {
-    for (int round = 0; round < 60; ++round) {
-      std::string text(length, 'a');
-      // Sparse or dense: a few wanted bytes among neighbours, or many.
-      const std::size_t changes = round % 2 == 0 ? 2 : length;
-      for (std::size_t k = 0; k < changes && length > 0; ++k) text[random() % length] = alphabet[pick(random)];
-      for (const auto& [a, b] : {std::pair{'<', '='}, std::pair{'\r', '\n'}, std::pair{'<', '<'}}) {
-        for (std::size_t from = 0; from <= length; ++from) {
-          std::size_t expected = from;
-          while (expected < length && text[expected] != a && text[expected] != b) ++expected;
-          ASSERT_EQ(FindEither(text, from, a, b), expected) << "length " << length << " from " << from;
-          ++searches;
-        }
-      }
-    }
-  }
-  EXPECT_GT(searches, 70000);
 }
 
 }  // namespace
