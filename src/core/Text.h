@@ -3,10 +3,7 @@
 // every boundary: a position below 1 counts as 1, a position past the end gives empty text, a
 // negative length counts as 0. Text is 8-bit; case mapping touches ASCII letters only.
 #include <array>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -41,37 +38,6 @@ std::string LCase(std::string_view s);
 inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-// The first place from `from` on holding `a` or `b`, or the text's size. The line readers call it
-// for every line and mark, mostly over a few dozen bytes: eight are compared at a time in a
-// register rather than through a library call each.
-inline std::size_t FindEither(std::string_view s, std::size_t from, char a, char b) {
-  std::size_t i = from;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL, kLows = ~kHighs;
-    const uint64_t pa = kOnes * static_cast<unsigned char>(a), pb = kOnes * static_cast<unsigned char>(b);
-    for (; i + 8 <= s.size(); i += 8) {
-      uint64_t word;
-      std::memcpy(&word, s.data() + i, 8);
-      const uint64_t xa = word ^ pa, xb = word ^ pb;
-      // The lowest marked byte is exactly the first match (marks above it may be false).
-      const uint64_t hit = (((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb)) & kHighs;
-      if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
-    }
-    if (i < s.size() && s.size() >= 8) {
-      // The last eight bytes, those before i masked off. Exact for every byte, so a match among
-      // the masked ones cannot mark one after it.
-      uint64_t word;
-      std::memcpy(&word, s.data() + s.size() - 8, 8);
-      const uint64_t xa = word ^ pa, xb = word ^ pb;
-      const uint64_t zeroA = ~(((xa & kLows) + kLows) | xa | kLows);
-      const uint64_t zeroB = ~(((xb & kLows) + kLows) | xb | kLows);
-      const uint64_t hit = (zeroA | zeroB) & (~uint64_t{0} << (8 * (8 - (s.size() - i))));
-      return hit != 0 ? s.size() - 8 + static_cast<std::size_t>(std::countr_zero(hit) / 8) : s.size();
-    }
-  }
-  while (i < s.size() && s[i] != a && s[i] != b) ++i;
-  return i;
-}
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Replaces at most `count` occurrences (all when count < 0).

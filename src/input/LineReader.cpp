@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/Errors.h"
-#include "core/Text.h"
+#include "core/MarkSearch.h"
 
 namespace molvar {
 namespace {

@@ -1,17 +1,15 @@
 #include "input/XmlTracks.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <utility>
-#include <vector>
 
-#include "core/BatchPipe.h"
 #include "core/CompactString.h"
 #include "core/DateTime.h"
+#include "core/MarkSearch.h"
 #include "core/Numbers.h"
+#include "core/ReadAhead.h"
 #include "core/Text.h"
 #include "input/LineReader.h"
 #include "input/ReaderCommon.h"
@@ -22,63 +20,6 @@ namespace molvar {
 
 namespace {
 
-// A lower-case mark prepared to be compared with a line eight bytes at a time in any letter case:
-// its first and its last eight characters as little-endian words, with the case bit (0x20) in the
-// lanes of letters, where a line byte matches the letter in either case.
-class CaseFreeMark {
- public:
-  static constexpr std::size_t kMaxSize = 16;
-
-  constexpr CaseFreeMark() = default;
-  constexpr CaseFreeMark(std::string_view mark) : text_(mark) {  // NOLINT: marks are written as literals
-    for (std::size_t k = 0; k < mark.size() && k < 8; ++k) {
-      head_ |= Lane(mark[k], k);
-      headFold_ |= Fold(mark[k], k);
-      headLanes_ |= uint64_t{0xFF} << (8 * k);
-    }
-    if (mark.size() > 8) {
-      for (std::size_t k = 0; k < 8; ++k) {
-        tail_ |= Lane(mark[mark.size() - 8 + k], k);
-        tailFold_ |= Fold(mark[mark.size() - 8 + k], k);
-      }
-    }
-  }
-  constexpr CaseFreeMark(const char* mark) : CaseFreeMark(std::string_view(mark)) {}  // NOLINT
-
-  constexpr std::string_view text() const { return text_; }
-  constexpr std::size_t size() const { return text_.size(); }
-  constexpr bool empty() const { return text_.empty(); }
-
-  // Whether the mark stands at `at` (at most the line's size) in any letter case.
-  bool At(std::string_view line, std::size_t at) const {
-    const std::size_t room = line.size() - at;
-    if (text_.size() > room) return false;
-    if constexpr (std::endian::native == std::endian::little) {
-      if (room >= 8) {
-        if (((Word(line, at) | headFold_) & headLanes_) != head_) return false;
-        return text_.size() <= 8 || (Word(line, at + text_.size() - 8) | tailFold_) == tail_;
-      }
-    }
-    for (std::size_t k = 0; k < text_.size(); ++k) {
-      if (LowerChar(line[at + k]) != text_[k]) return false;
-    }
-    return true;
-  }
-
- private:
-  static constexpr uint64_t Lane(char c, std::size_t k) { return uint64_t{static_cast<unsigned char>(c)} << (8 * k); }
-  static constexpr uint64_t Fold(char c, std::size_t k) { return c >= 'a' && c <= 'z' ? uint64_t{0x20} << (8 * k) : 0; }
-  static uint64_t Word(std::string_view line, std::size_t at) {
-    uint64_t word;
-    std::memcpy(&word, line.data() + at, 8);
-    return word;
-  }
-
-  std::string_view text_;
-  uint64_t head_ = 0, headFold_ = 0, headLanes_ = 0;
-  uint64_t tail_ = 0, tailFold_ = 0;
-};
-
 struct ValueTag {
   std::string_view open;  // found in any letter case
   CaseFreeMark close;     // closing mark of the value; empty for an attribute
@@ -88,8 +29,7 @@ enum MarkupTag { kSegmentTag, kStartTag, kEndTag, kLatTag, kLonTag, kEleTag, kNa
                  kDescTag, kTimeTag, kMarkupTagCount };
 // The lower-case opening marks looked for on each line, by MarkupTag; empty ones are not wanted.
 using TagMarks = std::array<CaseFreeMark, kMarkupTagCount>;
-// Where each tag of one line first opens (0-based; npos when absent).
-using TagPlaces = std::array<std::size_t, kMarkupTagCount>;
+using MarkupTagIndex = TagIndex<kMarkupTagCount>;
 
 struct MarkupVocabulary {
   const char* procedure;
@@ -119,92 +59,10 @@ constexpr MarkupVocabulary kXml{
     {"<altitude>", "</altitude>"}, {"<name>", "</name>"}, {"<comment>", "</comment>"},
     {"<description>", "</description>"}, {"<time>", "</time>"}};
 
-// The marks of one reading, with the tags that open with "<" indexed by the (lower-case)
-// character after it, so a "<" on the line is compared with the few tags it can begin; the others
-// (the GPX attributes) end with "=" and are compared where an "=" stands.
-struct TagIndex {
-  TagMarks marks;
-  std::array<uint16_t, 256> bySecondChar{};  // bit t: tag t
-  uint16_t angleTags = 0;
-  uint16_t attributeTags = 0;
-};
-
-constexpr TagIndex IndexTags(const TagMarks& marks) {
-  TagIndex index{marks};
-  for (std::size_t t = 0; t < kMarkupTagCount; ++t) {
-    const std::string_view mark = marks[t].text();
-    const auto bit = static_cast<uint16_t>(1U << t);
-    if (mark.size() >= 2 && mark.front() == '<') {
-      index.angleTags |= bit;
-      index.bySecondChar[static_cast<unsigned char>(mark[1])] |= bit;
-    } else if (!mark.empty() && mark.back() == '=') {
-      index.attributeTags |= bit;
-    }
-  }
-  return index;
-}
-
-// Every mark is one the index can find.
-constexpr bool Indexed(const TagIndex& index) {
-  for (std::size_t t = 0; t < kMarkupTagCount; ++t) {
-    if (!index.marks[t].empty() && ((index.angleTags | index.attributeTags) >> t & 1U) == 0) return false;
-  }
-  return true;
-}
-
 // For tracks [0] and waypoints [1].
-constexpr std::array<TagIndex, 2> kGpxMarks = {IndexTags(kGpx.Marks(false)), IndexTags(kGpx.Marks(true))};
-constexpr std::array<TagIndex, 2> kXmlMarks = {IndexTags(kXml.Marks(false)), IndexTags(kXml.Marks(true))};
+constexpr std::array<MarkupTagIndex, 2> kGpxMarks = {IndexTags(kGpx.Marks(false)), IndexTags(kGpx.Marks(true))};
+constexpr std::array<MarkupTagIndex, 2> kXmlMarks = {IndexTags(kXml.Marks(false)), IndexTags(kXml.Marks(true))};
 static_assert(Indexed(kGpxMarks[0]) && Indexed(kGpxMarks[1]) && Indexed(kXmlMarks[0]) && Indexed(kXmlMarks[1]));
-
-// Where each mark first stands on the line (as a search for it in any letter case finds it), in
-// one pass: every occurrence of a tag begins at a "<" and every occurrence of an attribute ends
-// at an "=", so the first one is met at the first of those it fits.
-TagPlaces FindTags(std::string_view line, const TagIndex& index) {
-  TagPlaces place;
-  place.fill(std::string_view::npos);
-  const TagMarks& marks = index.marks;
-  unsigned angles = index.angleTags;  // not found yet
-  unsigned attributes = index.attributeTags;
-  for (std::size_t at = FindEither(line, 0, '<', '='); at < line.size() && (angles | attributes) != 0;
-       at = FindEither(line, at + 1, '<', '=')) {
-    const char c = line[at];
-    unsigned candidates = 0;
-    if (c == '<' && at + 1 < line.size()) {
-      candidates = index.bySecondChar[static_cast<unsigned char>(LowerChar(line[at + 1]))] & angles;
-    } else if (c == '=') {
-      candidates = attributes;
-    }
-    while (candidates != 0) {
-      const auto t = static_cast<std::size_t>(std::countr_zero(candidates));
-      candidates &= candidates - 1;
-      if (c == '=' && at + 1 < marks[t].size()) continue;  // the attribute would begin before the line
-      const std::size_t start = c == '<' ? at : at + 1 - marks[t].size();
-      if (!marks[t].At(line, start)) continue;
-      place[t] = start;
-      angles &= ~(1U << t);
-      attributes &= ~(1U << t);
-    }
-  }
-  return place;
-}
-
-// Where `mark` (lower case, beginning with "<") first stands in `text` in any letter case; npos
-// when it does not.
-std::size_t FindMark(std::string_view text, const CaseFreeMark& mark) {
-  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    if (mark.At(text, at)) return at;
-  }
-  return std::string_view::npos;
-}
-
-// A mark CaseFreeMark compares correctly: lower case and at most two words long.
-constexpr bool Comparable(const CaseFreeMark& mark) {
-  for (const char c : mark.text()) {
-    if (c >= 'A' && c <= 'Z') return false;
-  }
-  return mark.size() <= CaseFreeMark::kMaxSize;
-}
 
 // Every mark is comparable, and every closing mark is one FindMark can find.
 constexpr bool Comparable(const MarkupVocabulary& v) {
@@ -250,6 +108,25 @@ struct PointTexts {
 
 PointTexts TextsOf(const MarkupReaderState& s) { return {s.NewSegment, s.lat, s.lon, s.ele, s.time}; }
 
+// The same texts kept while the lines ahead are read: a value as long as a time needs no
+// allocation.
+struct KeptPointTexts {
+  CompactString lat, lon, ele, time;
+  bool newSegment = false;
+};
+
+KeptPointTexts KeptTextsOf(const MarkupReaderState& s) {
+  KeptPointTexts kept;
+  kept.newSegment = s.NewSegment;
+  kept.lat = s.lat;
+  kept.lon = s.lon;
+  kept.ele = s.ele;
+  kept.time = s.time;
+  return kept;
+}
+
+PointTexts TextsOf(const KeptPointTexts& k) { return {k.newSegment, k.lat, k.lon, k.ele, k.time}; }
+
 void StoreTrackPoint(Molvar& m, const PointTexts& s) {
   TrackPoint& p = AppendTrackPoint(m);
   p.Flag = s.newSegment ? 1 : 0;
@@ -281,9 +158,9 @@ void StoreWaypoint(Molvar& m, MarkupReaderState& s) {
 // What one line does to the element being read: its segment, start and end marks and the values
 // of a point's tags. True when the line ends an element (started or not); the caller then stores
 // it and resets the state.
-bool TakeMarkupLine(MarkupReaderState& s, const MarkupVocabulary& tags, const TagIndex& marks,
+bool TakeMarkupLine(MarkupReaderState& s, const MarkupVocabulary& tags, const MarkupTagIndex& marks,
                     std::string_view line) {
-  const TagPlaces place = FindTags(line, marks);
+  const TagPlaces<kMarkupTagCount> place = FindTags(line, marks);
   const auto has = [&place](MarkupTag t) { return place[t] != std::string_view::npos; };
   if (has(kSegmentTag)) s.NewSegment = true;
   if (has(kStartTag)) s.InPoint = true;
@@ -305,7 +182,7 @@ bool TakeMarkupLine(MarkupReaderState& s, const MarkupVocabulary& tags, const Ta
 }
 
 void ReadMarkupLine(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tags,
-                    const std::array<TagIndex, 2>& marks, std::string_view line) {
+                    const std::array<MarkupTagIndex, 2>& marks, std::string_view line) {
   if (line.empty()) return;
   try {
     const bool waypoints = m.ProgramMode == kModeConvertWaypoints;
@@ -325,128 +202,25 @@ void ReadMarkupLine(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tag
   }
 }
 
-// The points of some consecutive lines of a track file, as their texts, and the errors raised on
-// the way in their places among them.
-class PointBatch {
- public:
-  static constexpr std::size_t kPoints = 4096;
-
-  bool Full() const { return items_.size() >= kPoints; }
-  void AddPoint(const MarkupReaderState& s) {
-    Item item;
-    item.newSegment = s.NewSegment;
-    item.lat = s.lat;
-    item.lon = s.lon;
-    item.ele = s.ele;
-    item.time = s.time;
-    items_.push_back(std::move(item));
-  }
-  void AddSnag(std::exception_ptr e) {
-    Item& item = items_.emplace_back();
-    item.snag = snags_.size();
-    snags_.push_back(std::move(e));
-  }
-  // Ends the batch and the reading: the error that stopped it, if any, is raised after its points.
-  void End(std::exception_ptr e) {
-    last_ = true;
-    failure_ = std::move(e);
-  }
-
-  // Calls `take` with each point's PointTexts or each exception_ptr in the order they were
-  // added; true when the batch was the last.
-  template <typename Take>
-  bool Replay(const Take& take) const {
-    for (const Item& item : items_) {
-      if (item.snag != kNoSnag) {
-        take(snags_[item.snag]);
-      } else {
-        take(PointTexts{item.newSegment, item.lat, item.lon, item.ele, item.time});
-      }
-    }
-    if (failure_) std::rethrow_exception(failure_);
-    return last_;
-  }
-  void Clear() {
-    items_.clear();
-    snags_.clear();
-  }
-
- private:
-  static constexpr std::size_t kNoSnag = ~std::size_t{0};
-  struct Item {
-    CompactString lat, lon, ele, time;  // a value as long as a time needs no allocation
-    std::size_t snag = kNoSnag;         // index in snags_
-    bool newSegment = false;
-  };
-  std::vector<Item> items_;
-  std::vector<std::exception_ptr> snags_;
-  std::exception_ptr failure_;
-  bool last_ = false;
-};
-
-// Finds the points of the remaining lines of `in`, filling batches for the consumer. Runs on its
-// own thread and touches nothing of the program state but the reader's own.
-void FindTrackPoints(LineReader& in, MarkupReaderState& s, const MarkupVocabulary& tags, const TagIndex& marks,
-                     BatchPipe<PointBatch>& pipe) {
-  PointBatch* batch = pipe.TakeEmpty();
-  if (batch == nullptr) return;
-  try {
-    std::string_view line;
-    while (in.Next(line)) {
-      if (line.empty()) continue;
-      try {
-        if (!TakeMarkupLine(s, tags, marks, line)) continue;
-        if (s.InPoint) batch->AddPoint(s);
-        s.Reset();
-      } catch (const std::exception&) {
-        s.Reset();
-        batch->AddSnag(std::current_exception());
-      }
-      if (!batch->Full()) continue;
-      pipe.PutFull(batch);
-      batch = pipe.TakeEmpty();
-      if (batch == nullptr) return;
-    }
-    batch->End(nullptr);
-  } catch (...) {
-    batch->End(std::current_exception());
-  }
-  pipe.PutFull(batch);
-}
-
-// Stores what a batch holds as ReadMarkupLine would: an error raised on the way is the reading
-// procedure's snag.
-struct PointStorer {
-  Molvar& m;
-  const char* procedure;
-  void operator()(const PointTexts& t) const { Guard([&] { StoreTrackPoint(m, t); }); }
-  void operator()(const std::exception_ptr& e) const { Guard([&] { std::rethrow_exception(e); }); }
-  template <typename Step>
-  void Guard(Step step) const {
-    try {
-      step();
-    } catch (const std::exception& e) {
-      ShowSnag(m, procedure, e);
-    }
-  }
-};
-
 // The track lines of a whole file, as ReadMarkupLine reads them one by one in track mode: while
 // this thread stores each point (numbers, time, speed and distance), a second one reads the lines
-// ahead of it and finds their tags.
+// ahead of it and finds their tags, touching nothing of the program state but the reader's own.
 void ReadMarkupTrackLines(Molvar& m, MarkupReaderState& s, const MarkupVocabulary& tags,
-                          const std::array<TagIndex, 2>& marks, LineReader& in) {
-  BatchPipe<PointBatch> pipe(4);
-  const PipeThread finder(pipe, [&] { FindTrackPoints(in, s, tags, marks[0], pipe); });
-  const PointStorer store{m, tags.procedure};
-  for (;;) {
-    PointBatch* batch = pipe.TakeFull();
-    if (batch == nullptr) return;
-    const bool last = batch->Replay(store);
-    batch->Clear();
-    pipe.PutEmpty(batch);
-    if (last) return;
-  }
+                          const std::array<MarkupTagIndex, 2>& marks, LineReader& in) {
+  const auto find = [&](std::string_view line, ReadAheadBatch<KeptPointTexts>& batch) {
+    if (line.empty()) return;
+    try {
+      if (!TakeMarkupLine(s, tags, marks[0], line)) return;
+      if (s.InPoint) batch.AddPoint(KeptTextsOf(s));
+      s.Reset();
+    } catch (const std::exception&) {
+      s.Reset();
+      throw;  // in its place among the points
+    }
+  };
+  const auto store = [&m](const KeptPointTexts& t) { StoreTrackPoint(m, TextsOf(t)); };
+  const auto report = [&m, &tags](const std::exception& e) { ShowSnag(m, tags.procedure, e); };
+  ReadAhead<KeptPointTexts>(in, find, store, report);
 }
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,33 +91,6 @@ TEST(SplitFields, EmptyFieldsLimitAndTabRuns) {
   EXPECT_EQ((std::vector<std::string_view>{tabs[1], tabs[2], tabs[3], tabs[4], tabs[5]}),
             (std::vector<std::string_view>{"2007-03-14", "12:00:00", "45.5", "", "x"}));
   EXPECT_EQ(SplitFields("a\t\tb", "\t ", false)[2], "");
-}
-
-// The word-at-a-time search must find what a byte loop finds, from every start in texts of every
-// length, with bytes next to the wanted ones in value around them (where carries and borrows
-// between lanes could mark a byte falsely).
-TEST(FindEither, FindsWhatAByteLoopFinds) {
-  std::mt19937 random(7);
-  const std::string alphabet = std::string("<=;>\x3c\x3dx\x01\x00\xff\r\n\x0c\x0b", 14);
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  int searches = 0;
-  for (std::size_t length = 0; length <= 40; ++length) {
-    for (int round = 0; round < 60; ++round) {
-      std::string text(length, 'a');
-      // Sparse or dense: a few wanted bytes among neighbours, or many.
-      const std::size_t changes = round % 2 == 0 ? 2 : length;
-      for (std::size_t k = 0; k < changes && length > 0; ++k) text[random() % length] = alphabet[pick(random)];
-      for (const auto& [a, b] : {std::pair{'<', '='}, std::pair{'\r', '\n'}, std::pair{'<', '<'}}) {
-        for (std::size_t from = 0; from <= length; ++from) {
-          std::size_t expected = from;
-          while (expected < length && text[expected] != a && text[expected] != b) ++expected;
-          ASSERT_EQ(FindEither(text, from, a, b), expected) << "length " << length << " from " << from;
-          ++searches;
-        }
-      }
-    }
-  }
-  EXPECT_GT(searches, 70000);
 }
 
 }  // namespace
