@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# `make bench`: converts the same large generated tracks with molvar-convert and with gpsbabel and
-# prints wall time, input throughput and peak memory (medians of RUNS runs), with `wc -l` as the
-# floor. BENCH_POINTS (default 1000000) sets the track size, RUNS (default 3) the repetitions.
+# `make bench`: converts the same large generated tracks with molvar-convert and with gpsbabel (and
+# GDAL's ogr2ogr where it writes the same kind of file) and prints wall time, input throughput and
+# peak memory (medians of RUNS runs), with `wc -l` as the floor. Each peer is given the same job:
+# the track as lines only against gpsbabel's `points=0` and GDAL's track layer, the track with a
+# placemark per point against gpsbabel's default KML and GDAL's track-point layer. BENCH_POINTS (default 1000000) sets the track size, RUNS (default 3) the repetitions.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
@@ -20,7 +22,7 @@ for fmt in gpx nmea plt; do
   [[ -s "$file" ]] || python3 "$top/bench/make-track.py" "$fmt" "$points" "$file"
 done
 
-# The first read of a file with bare LF line ends rewrites it with CR LF; do that before timing.
+# One untimed run each, so every timed run finds the input in the page cache.
 for fmt in gpx nmea plt; do
   type=$fmt; [[ $fmt == plt ]] && type=ozi
   "$convert" --folder "$data/folder" --type "$type" --set chkDetailed=0 "$data/track-$points.$fmt" "$out/warm.kml" >/dev/null
@@ -46,20 +48,34 @@ row() {  # label input-file seconds kB
     'BEGIN {printf "%-34s %8.3f s %9.1f MB/s %8.1f MB peak\n", l, s, (s > 0 ? mb / s : 0), kb / 1024}'
 }
 
-compare() {  # label input output-extension molvar-options... -- gpsbabel-args...
+written() {  # seconds file
+  awk -v s="$1" -v b="$(stat -c %s "$2" 2>/dev/null || echo 0)" \
+    'BEGIN {printf "%-34s %8.1f MB written, %.1f MB/s\n", "  output", b / 1e6, (s > 0 ? b / 1e6 / s : 0)}'
+}
+
+# compare label input output-extension molvar-options... -- gpsbabel-args... [-- ogr2ogr-args...]
+compare() {
   local label=$1 in=$2 ext=$3
   shift 3
-  local ours=() theirs=()
+  local ours=() babel=() ogr=()
   while [[ $1 != -- ]]; do ours+=("$1"); shift; done
   shift
-  theirs=("$@")
+  while [[ $# -gt 0 && $1 != -- ]]; do babel+=("$1"); shift; done
+  [[ $# -gt 0 ]] && { shift; ogr=("$@"); }
   read -r s1 k1 < <(median "$convert" --folder "$data/folder" "${ours[@]}" "$in" "$out/out.$ext")
-  read -r s2 k2 < <(median gpsbabel "${theirs[@]}")
   row "molvar  $label" "$in" "$s1" "$k1"
-  awk -v s="$s1" -v b="$(stat -c %s "$out/out.$ext")" \
-    'BEGIN {printf "%-34s %8.1f MB written, %.1f MB/s\n", "  output", b / 1e6, (s > 0 ? b / 1e6 / s : 0)}'
+  written "$s1" "$out/out.$ext"
+  read -r s2 k2 < <(median gpsbabel "${babel[@]}")
   row "gpsbabel $label" "$in" "$s2" "$k2"
+  written "$s2" "$out/babel.$ext"
   awk -v a="$s1" -v b="$s2" 'BEGIN {printf "%-34s %8.1fx\n", "  ratio (gpsbabel / molvar)", (a > 0 ? b / a : 0)}'
+  if [[ ${#ogr[@]} -gt 0 ]] && command -v ogr2ogr >/dev/null; then
+    rm -f "$out/ogr.$ext"
+    read -r s3 k3 < <(median ogr2ogr -overwrite "${ogr[@]}")
+    row "ogr2ogr $label" "$in" "$s3" "$k3"
+    written "$s3" "$out/ogr.$ext"
+    awk -v a="$s1" -v b="$s3" 'BEGIN {printf "%-34s %8.1fx\n", "  ratio (ogr2ogr / molvar)", (a > 0 ? b / a : 0)}'
+  fi
 }
 
 gpx="$data/track-$points.gpx"
@@ -68,11 +84,13 @@ plt="$data/track-$points.plt"
 echo "Tracks of $points points; medians of $runs runs."
 read -r s k < <(median wc -l "$gpx")
 row "wc -l (floor)" "$gpx" "$s" "$k"
-compare "GPX -> KML, details off" "$gpx" kml --set chkDetailed=0 -- -i gpx -f "$gpx" -o kml -F "$out/babel.kml"
-compare "GPX -> KML, details on" "$gpx" kml -- -i gpx -f "$gpx" -o kml -F "$out/babel.kml"
+compare "GPX -> KML, lines only" "$gpx" kml --set chkDetailed=0 -- -i gpx -f "$gpx" -o kml,points=0 -F "$out/babel.kml" \
+  -- -f KML "$out/ogr.kml" "$gpx" tracks
+compare "GPX -> KML, point details" "$gpx" kml -- -i gpx -f "$gpx" -o kml -F "$out/babel.kml" \
+  -- -f KML "$out/ogr.kml" "$gpx" track_points
 compare "GPX -> PLT" "$gpx" plt -- -i gpx -f "$gpx" -o ozi -F "$out/babel.plt"
-compare "NMEA -> KML" "$nmea" kml --type nmea --set chkDetailed=0 -- -i nmea -f "$nmea" -o kml -F "$out/babel.kml"
-compare "PLT -> KML" "$plt" kml --set chkDetailed=0 -- -i ozi -f "$plt" -o kml -F "$out/babel.kml"
+compare "NMEA -> KML" "$nmea" kml --type nmea --set chkDetailed=0 -- -i nmea -f "$nmea" -o kml,points=0 -F "$out/babel.kml"
+compare "PLT -> KML" "$plt" kml --set chkDetailed=0 -- -i ozi -f "$plt" -o kml,points=0 -F "$out/babel.kml"
 compare "NMEA -> GPX" "$nmea" gpx --type nmea -- -i nmea -f "$nmea" -o gpx -F "$out/babel.gpx"
 compare "PLT -> GPX" "$plt" gpx -- -i ozi -f "$plt" -o gpx -F "$out/babel.gpx"
 # gpsbabel's own GPX -> GPX (which we refuse) for scale.
@@ -86,4 +104,4 @@ awk -v b="$base" -v f="$full" -v n="$points" \
   'BEGIN {printf "%-34s %8.1f bytes per point (%.1f MB baseline)\n", "memory above baseline", (f - b) * 1024 / n, b / 1024}'
 echo
 "$top/$build/molvar-bench-live" "$out/live"
-rm -rf "$out"/out.* "$out"/babel.* "$out"/warm.kml "$out"/empty.kml "$out"/live
+rm -rf "$out"/out.* "$out"/babel.* "$out"/ogr.* "$out"/warm.kml "$out"/empty.kml "$out"/live

@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/Numbers.h"
+#include "core/Units.h"
 #include "state/Molvar.h"
 
 namespace molvar {
@@ -17,12 +18,12 @@ void SelectSpeedUnits(Molvar& m, int index) {
       m.DistanceUnitLabel = " km";
       break;
     case 1:
-      m.UnitFactor = 0.6213712;
+      m.UnitFactor = kMphPerKmh;
       m.SpeedUnitLabel = " mph";
       m.DistanceUnitLabel = " miles";
       break;
     default:
-      m.UnitFactor = 0.5399568;
+      m.UnitFactor = kKnotsPerKmh;
       m.SpeedUnitLabel = " kts";
       m.DistanceUnitLabel = " nm";
       break;
@@ -34,7 +35,7 @@ void SelectAltitudeUnits(Molvar& m, int index) {
   CheckOnly(m.frmMain.mnuDistItem, index);
   m.AltitudeUnits = static_cast<int16_t>(index);
   if (index == 0) {
-    m.AltitudeFactor = 3.28083;
+    m.AltitudeFactor = kFeetPerMetre;
     m.AltitudeUnitLabel = " feet";
     m.frmMain.Label2.Caption = "Feet";
   } else {

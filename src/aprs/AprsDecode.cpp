@@ -5,14 +5,13 @@
 
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "core/Units.h"
 #include "input/Nmea.h"
 #include "state/Molvar.h"
 
 namespace molvar {
 namespace {
 
-constexpr double kFeetPerMetre = 3.28083;
-constexpr double kKmhPerKnot = 1.852;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

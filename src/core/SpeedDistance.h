@@ -9,11 +9,6 @@
 
 namespace molvar {
 
-inline constexpr double kPi = 3.14159265358979;
-inline constexpr double kKmPerDegree = 111.19892;
-inline constexpr double kMphPerKmh = 0.6213712;
-inline constexpr double kKnotsPerKmh = 0.5399568;
-
 // One parsed timestamp remembered, since consecutive calls read the same text twice.
 struct ParsedTimeCache {
   std::string text;

@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "core/Units.h"
 #include "input/Nmea.h"
 #include "input/ReaderCommon.h"
 #include "state/Molvar.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::size_t kAprsShortLineLength = 100;
 
-constexpr double kFeetPerMetre = 3.28083;
 
 // The position of a report, or false when the text holds none.
 bool FindAprsPosition(Molvar& m, std::string_view text) {

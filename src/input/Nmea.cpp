@@ -7,6 +7,7 @@
 #include "core/DateTime.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "core/Units.h"
 #include "state/Molvar.h"
 #include "state/TrackPasses.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::string_view kRmc = "$GPRMC";
 constexpr std::string_view kGga = "$GPGGA";
-constexpr double kKmhPerKnot = 1.852;
 // The time and date texts of a fix without a known time.
 constexpr std::string_view kNoTime = "000000";
 constexpr std::string_view kNoDate = "010106";

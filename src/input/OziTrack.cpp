@@ -3,16 +3,12 @@
 #include "core/DateTime.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "core/Units.h"
 #include "input/ReaderCommon.h"
 #include "state/Molvar.h"
 #include "state/TrackPasses.h"
 
 namespace molvar {
-
-namespace {
-constexpr double kFeetPerMetre = 3.28083;
-constexpr int32_t kOziNoAltitude = -777;
-}  // namespace
 
 void ReadOziTrackLine(Molvar& m, std::string_view line) {
   if (line.empty()) return;

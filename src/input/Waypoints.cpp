@@ -2,17 +2,16 @@
 
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "core/Units.h"
 #include "state/Molvar.h"
 
 namespace molvar {
 namespace {
 
-constexpr double kFeetPerMetre = 3.28083;
-constexpr int32_t kNoOziAltitude = -777;
 
 int32_t OziWaypointAltitude(const Molvar& m, std::string_view feetField) {
   int32_t feet = RoundToInt32Or(Val(Trim(feetField)), 0);
-  if (feet == kNoOziAltitude) feet = 0;
+  if (feet == kOziNoAltitude) feet = 0;
   const int32_t metres = RoundToInt32Or(feet / kFeetPerMetre, 0);
   if (metres != 0) return metres;
   // No altitude: the eye altitude (display unit) in metres.

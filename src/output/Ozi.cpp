@@ -9,14 +9,13 @@
 #include "core/Numbers.h"
 #include "core/OutputFile.h"
 #include "core/Text.h"
+#include "core/Units.h"
 #include "output/kml/KmlFrame.h"
 #include "state/Molvar.h"
 
 namespace molvar {
 namespace {
 
-constexpr int64_t kFeetPerMetreE5 = 328083;  // feet per metre, 3.28083, in units of 10^-5
-constexpr int32_t kOziNoAltitude = -777;
 constexpr char kOziComma = static_cast<char>(209);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/SpeedDistance.h"
 #include "core/TrackStore.h"
+#include "core/Units.h"
 #include "platform/Platform.h"
 #include "state/AprsState.h"
 #include "state/Form.h"
@@ -80,7 +81,7 @@ struct Molvar {
   double UnitFactor = 1.0;
   std::string SpeedUnitLabel = " kph";
   std::string DistanceUnitLabel = " km";
-  double AltitudeFactor = 3.28083;
+  double AltitudeFactor = kFeetPerMetre;
   std::string AltitudeUnitLabel = " feet";
 
   // Track look

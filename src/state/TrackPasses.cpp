@@ -4,6 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/Text.h"
+#include "core/Units.h"
 #include "state/Molvar.h"
 
 namespace molvar {
