@@ -15,6 +15,9 @@ namespace {
 // Track types first, then the waypoint types after them.
 constexpr int kFirstWaypointType = kTrackFileTypeCount;
 
+// Read like any file, also when it is a pipe.
+constexpr std::string_view kStandardInput = "/dev/stdin";
+
 int TypeOfName(std::string_view name) {
   for (int i = 0; i < kTrackFileTypeCount; ++i) {
     if (name == kTrackFormats[static_cast<std::size_t>(i)].name) return i;
@@ -64,12 +67,14 @@ void EnterMode(Molvar& m, int type) {
 }  // namespace
 
 ConversionResult Convert(Molvar& m, const ConversionJob& job) {
+  // "-" is standard input, which has no extension to tell its type.
+  const std::string input = job.input == "-" ? std::string(kStandardInput) : job.input;
   int type = -1;
   if (!job.type.empty()) {
     type = TypeOfName(job.type);
     if (type < 0) return Usage("unknown type " + job.type);
   } else {
-    type = TypeOfExtension(job.input);
+    type = TypeOfExtension(input);
   }
 
   LoadOptionsOnly(m);
@@ -84,7 +89,7 @@ ConversionResult Convert(Molvar& m, const ConversionJob& job) {
   ApplyAutoOpen(m);
 
   ConversionResult result;
-  TakeInputFile(m, job.input);
+  TakeInputFile(m, input);
   if (TakeOutputFile(m, job.output)) {
     const bool written =
         m.ProgramMode == kModeConvertWaypoints ? ReadWaypointFile(m, true) : ReadTrackFile(m, true);

@@ -10,7 +10,7 @@ namespace molvar {
 struct Molvar;
 
 struct ConversionJob {
-  std::string input;
+  std::string input;                     // "-": standard input
   std::string output;
   std::string type;                      // a track or waypoint format's name; empty: by extension
   std::vector<std::string> assignments;  // "CONTROL=VALUE", applied in order

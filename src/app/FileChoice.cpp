@@ -1,13 +1,10 @@
 #include "app/FileChoice.h"
 
-#include <array>
-#include <cerrno>
-#include <fstream>
+#include <filesystem>
 #include <string_view>
-#include <vector>
+#include <system_error>
 
 #include "core/Numbers.h"
-#include "core/OutputFile.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
 #include "state/Molvar.h"
@@ -15,26 +12,19 @@
 namespace molvar {
 namespace {
 
-constexpr std::size_t kLongFirstLine = 300;
-
-// The same message the line reader gives: the file and the system's reason.
-[[noreturn]] void ThrowOpenFailure(const std::string& path) {
-  const int err = errno != 0 ? errno : ENOENT;
-  const int number = err == ENOENT ? kErrFileNotFound : kErrPathFileAccess;
-  throw FileError(number, path, err);
-}
-
 bool InWaypointMode(const Molvar& m) { return m.ProgramMode == kModeConvertWaypoints; }
 
-// Whether the text before the first CR (or the end) is longer than kLongFirstLine.
-bool FirstLineIsLong(const std::string& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) ThrowOpenFailure(path);
-  std::string head(kLongFirstLine + 1, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return head.size() > kLongFirstLine && head.find('\r') == std::string::npos;
+// The same inode when both exist; otherwise the same path once links and dots are resolved.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  if (fs::exists(a, error) && fs::exists(b, error)) return false;
+  const fs::path resolvedA = fs::weakly_canonical(a, error);
+  if (error) return a == b;
+  const fs::path resolvedB = fs::weakly_canonical(b, error);
+  if (error) return a == b;
+  return resolvedA == resolvedB;
 }
 
 }  // namespace
@@ -57,6 +47,7 @@ bool TakeOutputFile(Molvar& m, const std::string& path) {
   m.OutputPath = path;
   m.OutputName = std::string(FileNameOf(path));
   m.OutputFormat = OutputFormatOfName(path, m.OutputFormat);
+  if (RefusedOverwrite(m)) return false;
   if (const auto refusal = RefusedCombination(m); !refusal.empty()) {
     m.platform.MsgBox(refusal, " Error!...", MsgButtons::OK, MsgIcon::Information);
     return false;
@@ -80,16 +71,24 @@ int16_t ChooseInputFile(Molvar& m) {
 }
 
 int16_t OutputFormatOfName(std::string_view name, int16_t previous) {
+  const std::string_view fileName = FileNameOf(name);
+  const long dot = InStrRev(fileName, ".");
+  if (dot == 0) return previous;
   // Upper-case names ("TRACK.GPX") select their format too.
-  const std::string lower = LCase(name);
-  int16_t format = previous;
-  // A later row wins: "x.kml.gpx" and "x.gpx.kml" both select GPX.
+  const std::string extension = LCase(Mid(fileName, dot + 1));
   for (const OutputFormatRow& row : kOutputFormats) {
-    for (const std::string_view extension : row.extensions) {
-      if (!extension.empty() && Contains(lower, "." + std::string(extension))) format = row.format;
+    for (const std::string_view known : row.extensions) {
+      if (!known.empty() && known == extension) return row.format;
     }
   }
-  return format;
+  return previous;
+}
+
+bool RefusedOverwrite(Molvar& m) {
+  if (!SameFile(m.LastSourceFile, m.OutputPath)) return false;
+  m.platform.MsgBox("Attempting to overwrite file.\r\nUse the Read track file button and save to a different folder. ",
+                    "Whoops!", MsgButtons::OK, MsgIcon::Exclamation);
+  return true;
 }
 
 std::string_view RefusedCombination(const Molvar& m) {
@@ -124,43 +123,6 @@ int16_t ChooseOutputFile(Molvar& m) {
     default: break;
   }
   return 0;
-}
-
-void FixLineEnds(Molvar& m) {
-  const std::string& path = m.LastSourceFile;
-  // Only a long first line asks for a look at the whole file.
-  if (!FirstLineIsLong(path)) return;
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) ThrowOpenFailure(path);
-  // Streamed into the replacement, so a large file costs no more memory than a small one.
-  OutputFile out;
-  out.SetDurable(true);
-  out.Open(path);
-  std::vector<char> chunk(1 << 20);
-  bool changed = false;
-  char last = 0;
-  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-    const std::string_view data(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    std::size_t from = 0;
-    for (std::size_t lf = data.find('\n'); lf != std::string_view::npos; lf = data.find('\n', from)) {
-      const char before = lf > 0 ? data[lf - 1] : last;
-      out.Raw(data.substr(from, lf - from));
-      if (before != '\r') {
-        out.Raw("\r");
-        changed = true;
-      }
-      out.Raw("\n");
-      from = lf + 1;
-    }
-    out.Raw(data.substr(from));
-    last = data.back();
-  }
-  if (in.bad()) throw FileError(kErrPathFileAccess, path, errno != 0 ? errno : EIO);
-  // Only the line ends change; a long first line with proper line ends is left as it is.
-  if (!changed) return;  // the untouched replacement is dropped
-  if (last != '\n') out.Raw("\r\n");
-  out.Close();
 }
 
 void NormaliseViewSettings(Molvar& m) {

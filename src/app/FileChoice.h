@@ -1,6 +1,5 @@
 #pragma once
-// Choosing the input and output files of a conversion, and the one rewrite of an input file with
-// bare line feeds.
+// Choosing the input and output files of a conversion. An input is only ever read.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,17 +21,18 @@ int16_t ChooseOutputFile(Molvar& m);
 // LastSourceFile, InputName and the proposed OutputName for an input file chosen by any means.
 void TakeInputFile(Molvar& m, const std::string& path);
 // OutputPath, OutputName and the OutputFormat its name selects. False, after the refusal's
-// message, when this input cannot be written in that format.
+// message, when the output is the input itself or this input cannot be written in that format.
 bool TakeOutputFile(Molvar& m, const std::string& path);
 
-// The OutputFormat a file name selects, or `previous` when it names none.
+// The OutputFormat the extension of a file name selects (the text after its last dot, in any
+// letter case), or `previous` when it names none.
 int16_t OutputFormatOfName(std::string_view name, int16_t previous);
 // The message when this mode, input type and output format cannot go together, else empty.
 std::string_view RefusedCombination(const Molvar& m);
 
-// When the first line (ended by CR) of LastSourceFile is longer than 300 characters the file
-// probably ends its lines with bare line feeds: those become CR LF, in place and atomically.
-void FixLineEnds(Molvar& m);
+// True, after the "Attempting to overwrite file." message, when OutputPath is LastSourceFile under
+// any name: the same path, a hard link or a symbolic link to it.
+bool RefusedOverwrite(Molvar& m);
 
 // Eye altitude at least 100, tilt 0..90 (else 45), heading 0..360 (else 0).
 void NormaliseViewSettings(Molvar& m);

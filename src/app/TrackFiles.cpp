@@ -67,7 +67,6 @@ bool ReadTrackFile(Molvar& m, bool fromDrop) {
   }
   if (m.TestMode == 1) m.frmMain.txtTest.Text.clear();
   try {
-    FixLineEnds(m);
     NormaliseViewSettings(m);
     const int16_t type = m.TrackFileType;
     if (TrackFormatOf(type) != nullptr) {
@@ -105,11 +104,7 @@ void TrackFrame_Drop(Molvar& m, const std::string& path) {
         "Whoops!", MsgButtons::OK, MsgIcon::Exclamation);
     return;
   }
-  if (m.LastSourceFile == m.OutputPath) {
-    m.platform.MsgBox("Attempting to overwrite file.\r\nUse the Read track file button and save to a different folder. ",
-                      "Whoops!", MsgButtons::OK, MsgIcon::Exclamation);
-    return;
-  }
+  if (RefusedOverwrite(m)) return;
   const TrackFormat* format = TrackFormatOf(m.TrackFileType);
   const bool accepted = format != nullptr && !extension.empty() && format->dropExtension == extension;
   if (!accepted) {

@@ -42,7 +42,9 @@ bool EndOutput(Molvar& m, OutputFile& out) {
   }
 }
 
-void ReadLines(Molvar& m, LineReader& in, OutputFile& out) {
+// False when the output could not be started (its writer has shown why). The output is started
+// by the first waypoint, so an input without one leaves the previous file as it was.
+bool ReadLines(Molvar& m, LineReader& in, OutputFile& out) {
   const WaypointFormat& format = WaypointFormatOf(m.WptFileType);
   const bool ozi = m.WptFileType == kWptOzi;
   std::string line;
@@ -57,8 +59,10 @@ void ReadLines(Molvar& m, LineReader& in, OutputFile& out) {
     } else {
       ReadGpxLine(m, line);
     }
+    if (waypoints.WptCount > before && !out.IsOpen() && !StartOutput(m, out)) return false;
     for (int32_t k = before + 1; k <= waypoints.WptCount; ++k) WriteWaypoint(m, out, k);
   }
+  return true;
 }
 
 }  // namespace
@@ -85,12 +89,14 @@ bool ReadWaypointFile(Molvar& m, bool fromDrop) {
   OutputFile out;
   bool written = false;
   try {
-    FixLineEnds(m);
     LineReader in(m.LastSourceFile);
     m.Waypoints.Restart();
     m.GpxReader.Reset();
-    if (!StartOutput(m, out)) return false;
-    ReadLines(m, in, out);
+    if (!ReadLines(m, in, out)) return false;
+    if (!out.IsOpen()) {
+      m.frmMain.txtInfo.Text = " No waypoint data found - no file saved.";
+      return false;
+    }
     written = EndOutput(m, out);
   } catch (const std::exception& e) {
     out.Abandon();

@@ -7,6 +7,7 @@
 #include "app/Conversion.h"
 #include "app/ProgramFolder.h"
 #include "app/Resources.h"
+#include "core/Text.h"
 #include "platform/ConsolePlatform.h"
 #include "state/Molvar.h"
 
@@ -15,21 +16,23 @@ namespace {
 constexpr const char* kUsage =
     "Usage: molvar-convert [--folder DIR] [--type NAME] [--set CONTROL=VALUE]... INPUT OUTPUT\n"
     "\n"
-    "Converts a track or waypoint file into KML, GPX 1.0 or OziExplorer PLT. OUTPUT's name chooses\n"
-    "the format: .kml, .gpx, .plt (or .wpt, written in the PLT format for tracks).\n"
+    "Converts a track or waypoint file into KML, GPX 1.0 or OziExplorer PLT. OUTPUT's extension, in\n"
+    "any letter case, chooses the format: .kml, .gpx, .plt (or .wpt, written in the PLT format for\n"
+    "tracks). INPUT - reads standard input; OUTPUT may not be INPUT.\n"
     "\n"
     "  --folder DIR        program folder holding Molvar.ini and the icons\n"
     "                      (default $XDG_DATA_HOME/molvar or ~/.local/share/molvar)\n"
     "  --type NAME         input type: ozi gpx xml nmea csv1 csv2 kml aprs kel (tracks),\n"
     "                      ozi-wpt gpx-wpt (waypoints). Without it: .plt ozi, .gpx gpx,\n"
-    "                      .xml xml, .kml kml, .wpt ozi-wpt, otherwise the settings' track type\n"
+    "                      .xml xml, .kml kml, .wpt ozi-wpt, otherwise (and for -) the settings'\n"
+    "                      track type\n"
     "  --set CONTROL=VALUE set an option by its control name after Molvar.ini is read, e.g.\n"
     "                      chkDetailed=0, txtGMT=-5, comboAltitude=2, mnuUnitsItem=1,\n"
     "                      txtTitle=\"Lake run\", chkSplitColor(2)=1; may be repeated\n"
     "  --help              this text\n"
     "\n"
-    "Messages go to stderr as \"title: text\"; the summary line goes to stdout. Molvar.ini and\n"
-    "TrackData.txt are never written.\n"
+    "Messages go to stderr as \"title: text\"; the summary line goes to stdout when a file was\n"
+    "written, else to stderr. Molvar.ini and TrackData.txt are never written.\n"
     "Exit status: 0 output written, 1 usage error, 2 nothing written.\n";
 
 struct Arguments {
@@ -81,6 +84,17 @@ int UsageError(const std::string& error) {
   return molvar::kConversionUsage;
 }
 
+// The status line: on stdout as the window shows it when a file was written, else on stderr as
+// every other message, without the window's leading blank.
+void ReportSummary(const molvar::ConversionResult& result) {
+  if (result.exitCode == molvar::kConversionWritten) {
+    std::cout << result.info << '\n';
+    return;
+  }
+  const std::string_view reason = molvar::LTrim(result.info);
+  if (!reason.empty()) std::cerr << "molvar-convert: " << reason << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +113,7 @@ int main(int argc, char** argv) {
     molvar::Molvar m(platform, folder);
     const molvar::ConversionResult result = molvar::Convert(m, a.job);
     if (result.exitCode == molvar::kConversionUsage) return UsageError(result.usageError);
-    std::cout << result.info << '\n';
+    ReportSummary(result);
     return result.exitCode;
   } catch (const std::exception& e) {
     std::cerr << "molvar-convert: " << e.what() << '\n';

@@ -2,12 +2,14 @@
 // options by control name, and the settings file left as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <tuple>
 
 #include "app/Settings.h"
 #include "core/Text.h"
 #include "cli/ConvertRun.h"
+#include "support/Faults.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
@@ -20,6 +22,7 @@ using testing::Quote;
 using testing::Sample;
 using testing::ReadFile;
 using testing::RunCommand;
+using testing::RunConvert;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -90,9 +93,9 @@ TEST(MolvarConvert, WaypointTypes) {
   const Case cases[] = {
       {"ozi-wpt", "sample.wpt", "kml", 0, " Created 6 placemarks. Output: out.kml\n"},
       {"ozi-wpt", "sample.wpt", "gpx", 0, " Output: out.gpx\n"},
-      {"ozi-wpt", "sample.wpt", "wpt", 2, "\n"},
+      {"ozi-wpt", "sample.wpt", "wpt", 2, ""},
       {"gpx-wpt", "sample-waypoints.gpx", "kml", 0, " Created 6 placemarks. Output: out.kml\n"},
-      {"gpx-wpt", "sample-waypoints.gpx", "gpx", 2, "\n"},
+      {"gpx-wpt", "sample-waypoints.gpx", "gpx", 2, ""},
       {"gpx-wpt", "sample-waypoints.gpx", "plt", 0, " Created 6 waypoints. Output: out.plt\n"},
   };
   for (const auto& c : cases) {
@@ -157,17 +160,153 @@ TEST(MolvarConvert, UsageErrors) {
                          "Usage: molvar-convert [--folder DIR] [--type NAME] [--set CONTROL=VALUE]... INPUT OUTPUT\n"));
 }
 
+// Nothing written: the reason goes to stderr, stdout stays empty and the previous output stays.
 TEST(MolvarConvert, NothingWritten) {
   Converter convert;
   const Outcome missing = convert(Quote(convert.File("nowhere.plt")) + " " + Quote(convert.File("o.kml")));
   EXPECT_EQ(missing.status, 2);
   EXPECT_TRUE(StartsWith(missing.err, " Whoa! An error!: ReadTrackFile snag ")) << missing.err;
+  EXPECT_EQ(missing.out, "");
 
-  WriteFile(convert.File("empty.plt"), "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n");
-  const Outcome empty = convert(Quote(convert.File("empty.plt")) + " " + Quote(convert.File("o.kml")));
-  EXPECT_EQ(empty.status, 2);
-  EXPECT_EQ(empty.out, " No track data found - no file saved.\n");
-  EXPECT_FALSE(std::filesystem::exists(convert.File("o.kml")));
+  struct Case {
+    const char* type;
+    const char* content;
+    const char* output;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"ozi", "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n", "o.kml", "No track data found - no file saved."},
+      {"ozi-wpt", "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n", "o.kml",
+       "No waypoint data found - no file saved."},
+      {"ozi-wpt", "", "o.gpx", "No waypoint data found - no file saved."},
+      {"gpx-wpt", "<gpx>\r\n</gpx>\r\n", "o.plt", "No waypoint data found - no file saved."},
+  };
+  for (const auto& c : cases) {
+    WriteFile(convert.File("empty.in"), c.content);
+    WriteFile(convert.File(c.output), "the previous output\r\n");
+    const Outcome r = convert(std::string("--type ") + c.type + " " + Quote(convert.File("empty.in")) + " " +
+                              Quote(convert.File(c.output)));
+    EXPECT_EQ(r.status, 2) << c.type;
+    EXPECT_EQ(r.out, "") << c.type;
+    EXPECT_EQ(r.err, std::string("molvar-convert: ") + c.said + "\n") << c.type;
+    EXPECT_EQ(ReadFile(convert.File(c.output)), "the previous output\r\n") << c.type;
+  }
+}
+
+// The output may not be the input under any name: nothing is written and the input stays.
+TEST(MolvarConvert, RefusesToWriteOverItsInput) {
+  namespace fs = std::filesystem;
+  const std::string plt = ReadFile(Sample("sample.plt")), kml = ReadFile(Sample("sample.kml"));
+  struct Case {
+    const char* what;
+    const char* options;
+    const char* input;
+    const std::string* content;
+    const char* output;
+    enum { kSame, kHardLink, kSymlink } link;
+  };
+  const Case cases[] = {
+      {"plt to itself", "", "t.plt", &plt, "t.plt", Case::kSame},
+      {"kml to itself", "", "t.kml", &kml, "t.kml", Case::kSame},
+      {"waypoint type for a track", "--type ozi-wpt", "t.plt", &plt, "t.plt", Case::kSame},
+      {"hard link", "", "t.plt", &plt, "link.plt", Case::kHardLink},
+      {"symbolic link", "", "t.kml", &kml, "link.kml", Case::kSymlink},
+  };
+  for (const auto& c : cases) {
+    Converter convert;
+    const fs::path data = convert.folder.path() / "data";  // apart from the program folder
+    fs::create_directory(data);
+    const std::string in = (data / c.input).string(), out = (data / c.output).string();
+    WriteFile(in, *c.content);
+    if (c.link == Case::kHardLink) fs::create_hard_link(in, out);
+    if (c.link == Case::kSymlink) fs::create_symlink(in, out);
+    const auto namesBefore = testing::NamesIn(data);
+    const Outcome r = convert(std::string(c.options) + " " + Quote(in) + " " + Quote(out));
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_EQ(r.err, "Whoops!: Attempting to overwrite file.\r\nUse the Read track file button and save to a "
+                     "different folder. \n")
+        << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(ReadFile(in), *c.content) << c.what;
+    EXPECT_EQ(fs::is_symlink(out), c.link == Case::kSymlink) << c.what;
+    EXPECT_TRUE(fs::equivalent(in, out)) << c.what;
+    EXPECT_EQ(testing::NamesIn(data), namesBefore) << c.what << ": nothing written";
+  }
+}
+
+// The format is the output name's own extension, in any letter case: not a folder's, not an
+// earlier extension of the name.
+TEST(MolvarConvert, FormatFromTheOutputNamesOwnExtension) {
+  namespace fs = std::filesystem;
+  Converter convert;
+  fs::create_directory(convert.File("trips.gpx.d"));
+  fs::copy_file(Sample("sample.gpx"), convert.File("t.gpx"));
+  struct Case {
+    const char* input;
+    const char* output;
+    const char* said;
+    const char* starts;
+  };
+  const Case cases[] = {
+      {"sample.plt", "track.plt.kml", " Processed 6 trackpoints. (1 segments) Output: track.plt.kml\n", "<?xml"},
+      {"t.gpx", "t.gpx.kml", " Processed 6 trackpoints. (1 segments) Output: t.gpx.kml\n", "<?xml"},
+      {"sample.plt", "trips.gpx.d/out.kml", " Processed 6 trackpoints. (1 segments) Output: out.kml\n", "<?xml"},
+      {"sample.plt", "upper.GPX", " Output: upper.GPX\n", "<?xml"},
+      {"sample.xml", "x.kml.Plt", " Output: x.kml.Plt\n", "TrackPlot Track Point File"},
+  };
+  for (const auto& c : cases) {
+    const std::string in = fs::exists(convert.File(c.input)) ? convert.File(c.input) : Sample(c.input);
+    const Outcome r = convert(Quote(in) + " " + Quote(convert.File(c.output)));
+    EXPECT_EQ(r.status, 0) << c.output << ": " << r.err;
+    EXPECT_EQ(r.out, c.said);
+    const std::string written = ReadFile(convert.File(c.output));
+    EXPECT_TRUE(StartsWith(written, c.starts)) << c.output;
+    if (std::string(c.starts) == "<?xml") {
+      EXPECT_EQ(written.find("<kml") != std::string::npos, !Contains(c.output, ".GPX")) << c.output;
+    }
+  }
+}
+
+// "-" and /dev/stdin read a pipe; with "-" the type comes from --type or the settings.
+TEST(MolvarConvert, StandardInput) {
+  namespace fs = std::filesystem;
+  Converter convert;
+  fs::create_directory(convert.File("file"));
+  fs::create_directory(convert.File("pipe"));
+  // Larger than one read of the line reader, and read ahead on a second thread as GPX.
+  std::string gpx = "<gpx><trk><trkseg>\r\n";
+  for (int i = 0; i < 30000; ++i) {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "<trkpt lat=\"45.%06d\" lon=\"-75.0\"><time>2007-03-14T12:00:00Z</time></trkpt>\n", i);
+    gpx += line;
+  }
+  gpx += "</trkseg></trk></gpx>\n";
+  ASSERT_GT(gpx.size(), std::size_t{1} << 20);
+  WriteFile(convert.File("long.gpx"), gpx);
+  struct Case {
+    const char* input;
+    std::string source;
+    const char* type;  // empty: the settings' track type (Ozi PLT)
+  };
+  const Case cases[] = {
+      {"-", Sample("sample.plt"), ""},
+      {"-", Sample("sample.plt"), "--type ozi"},
+      {"/dev/stdin", Sample("sample.plt"), ""},
+      {"-", convert.File("long.gpx"), "--type gpx"},
+      {"/dev/stdin", convert.File("long.gpx"), "--type gpx"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.input) + " " + c.type + " " + c.source;
+    const Outcome fromFile =
+        convert(std::string(c.type) + " " + Quote(c.source) + " " + Quote(convert.File("file/t.kml")));
+    ASSERT_EQ(fromFile.status, 0) << what << ": " << fromFile.err;
+    const Outcome piped = RunConvert(convert.folder, "cat " + Quote(c.source) + " |",
+                                     std::string(c.type) + " " + c.input + " " + Quote(convert.File("pipe/t.kml")));
+    EXPECT_EQ(piped.status, 0) << what << ": " << piped.err;
+    EXPECT_EQ(piped.out, fromFile.out) << what;
+    EXPECT_EQ(ReadFile(convert.File("pipe/t.kml")), ReadFile(convert.File("file/t.kml"))) << what;
+  }
 }
 
 TEST(MolvarConvert, OptionsByControlName) {

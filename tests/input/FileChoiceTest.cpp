@@ -1,9 +1,8 @@
-// Choosing input and output files, the refused format combinations and the line-end repair.
+// Choosing input and output files, the refused format combinations and the refused overwrite.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,13 +52,18 @@ TEST(ChooseInputFile, CancelChangesNothing) {
   EXPECT_EQ(t->LastSourceFile, "/old.plt");
 }
 
-TEST(OutputFormatOfName, LastMatchWinsAndNoMatchKeepsPrevious) {
+// Only the file name's own extension counts, in any letter case; a folder's name never does.
+TEST(OutputFormatOfName, TheNamesOwnExtensionOrThePrevious) {
   const struct {
     const char* name;
     int16_t before, want;
-  } rows[] = {{"/a/b.kml", kFormatOzi, kFormatKml}, {"/a/b.GPX", kFormatKml, kFormatGpx},
-              {"/a/b.wpt", kFormatKml, kFormatOzi}, {"/a/b.plt", kFormatKml, kFormatOzi},
-              {"/a/b.kml.gpx", kFormatKml, kFormatGpx}, {"/a/b.txt", kFormatGpx, kFormatGpx}};
+  } rows[] = {{"/a/b.kml", kFormatOzi, kFormatKml},          {"/a/b.GPX", kFormatKml, kFormatGpx},
+              {"/a/b.wpt", kFormatKml, kFormatOzi},          {"/a/b.Plt", kFormatKml, kFormatOzi},
+              {"/a/b.kml.gpx", kFormatKml, kFormatGpx},      {"/a/track.plt.kml", kFormatOzi, kFormatKml},
+              {"/a/t.gpx.Kml", kFormatGpx, kFormatKml},      {"/trips.gpx.d/out.kml", kFormatOzi, kFormatKml},
+              {"/trips.gpx.d/out", kFormatOzi, kFormatOzi},  {"/a/b.txt", kFormatGpx, kFormatGpx},
+              {"/a/b.kmlx", kFormatGpx, kFormatGpx},         {"/a/b.gpx.txt", kFormatKml, kFormatKml},
+              {"b.plt", kFormatKml, kFormatOzi},             {"/a/b.", kFormatGpx, kFormatGpx}};
   for (const auto& c : rows) EXPECT_EQ(OutputFormatOfName(c.name, c.before), c.want) << c.name;
 }
 
@@ -122,55 +126,68 @@ TEST(ChooseOutputFile, RefusesTheThreeCombinations) {
   }
 }
 
-// Bare line feeds become CR LF with nothing lost, and a last line gets its end; a file whose first
-// line is under 300 characters, or that already has CR LF ends, is left alone.
-TEST(FixLineEnds, RepairsOnlyLongFirstLinesWithBareLineFeeds) {
-  std::string lf, crlf;
-  for (int i = 0; i < 40; ++i) {
-    lf += "45.1000,-75.2000,line " + std::to_string(i) + "\n";
-    crlf += "45.1000,-75.2000,line " + std::to_string(i) + "\r\n";
-  }
-  const std::string x(310, 'x'), y(500, 'y');
-  const std::pair<std::string, std::string> rows[] = {
-      {lf, crlf},
-      {x + "\nlast", x + "\r\nlast\r\n"},
-      {"short\nline two\n", "short\nline two\n"},
-      {y + "\r\nsecond\r\nthird\r\n", y + "\r\nsecond\r\nthird\r\n"},
+// The output named by the same path, another spelling of it, a hard link or a symbolic link is the
+// input itself: writing it would replace what is being read.
+TEST(ChooseOutputFile, RefusesTheInputItself) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    int16_t mode;
+    const char* input;
+    std::string (*output)(const fs::path& folder);  // made beside the input
+    bool refused;
   };
-  TestProgram t;
-  t->LastSourceFile = t.folder.File("lf.txt");
-  for (const auto& [text, want] : rows) {
-    WriteFile(t->LastSourceFile, text);
-    FixLineEnds(*t);
-    EXPECT_EQ(ReadFile(t->LastSourceFile), want) << text.substr(0, 20);
+  const Case cases[] = {
+      {"same path", kModeConvertTracks, "t.plt", [](const fs::path& d) { return (d / "t.plt").string(); }, true},
+      {"kml to kml", kModeConvertTracks, "t.kml", [](const fs::path& d) { return (d / "t.kml").string(); }, true},
+      {"waypoints", kModeConvertWaypoints, "w.gpx", [](const fs::path& d) { return (d / "w.gpx").string(); }, true},
+      {"another spelling", kModeConvertTracks, "t.plt",
+       [](const fs::path& d) { return (d / "." / "sub" / ".." / "t.plt").string(); }, true},
+      {"hard link", kModeConvertTracks, "t.plt",
+       [](const fs::path& d) {
+         fs::create_hard_link(d / "t.plt", d / "link.plt");
+         return (d / "link.plt").string();
+       },
+       true},
+      {"symbolic link", kModeConvertTracks, "t.kml",
+       [](const fs::path& d) {
+         fs::create_symlink(d / "t.kml", d / "link.kml");
+         return (d / "link.kml").string();
+       },
+       true},
+      {"a copy", kModeConvertTracks, "t.plt",
+       [](const fs::path& d) {
+         fs::copy_file(d / "t.plt", d / "copy.plt");
+         return (d / "copy.plt").string();
+       },
+       false},
+      {"a new file", kModeConvertTracks, "t.plt", [](const fs::path& d) { return (d / "t.kml").string(); }, false},
+  };
+  for (const auto& c : cases) {
+    TestProgram t;
+    t->ProgramMode = c.mode;
+    t->TrackFileType = 0;
+    t->WptFileType = 0;
+    t->OutputTrackPath = t->OutputPlacemarkPath = "/kept";
+    fs::create_directory(t.folder.path() / "sub");
+    WriteFile(t.folder.File(c.input), "the input\r\n");
+    TakeInputFile(*t, t.folder.File(c.input));
+    t.platform.dialogAnswers.push_back(c.output(t.folder.path()));
+    EXPECT_EQ(ChooseOutputFile(*t), c.refused ? 1 : 0) << c.what;
+    const auto messages = t.platform.Messages();
+    if (!c.refused) {
+      EXPECT_TRUE(messages.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_EQ(messages[0].title, "Whoops!");
+    EXPECT_EQ(messages[0].text,
+              "Attempting to overwrite file.\r\nUse the Read track file button and save to a different folder. ");
+    EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(t->OutputTrackPath, "/kept") << c.what;
+    EXPECT_EQ(t->OutputPlacemarkPath, "/kept") << c.what;
+    EXPECT_EQ(ReadFile(t.folder.File(c.input)), "the input\r\n");
   }
-}
-
-// The file is converted in pieces: a CR LF or a bare LF that meets a piece boundary is handled
-// as anywhere else, and nothing is left beside the file.
-TEST(FixLineEnds, LargeFilesAreConvertedAcrossEveryBoundary) {
-  TestProgram t;
-  const std::string path = t.folder.File("big.txt");
-  constexpr std::size_t kPiece = 1 << 20;
-  std::string text(kPiece - 1, 'a');  // no CR anywhere in the first line
-  text += "\r\nb";                    // CR the last byte of the first piece, LF the first of the next
-  text.append(kPiece - 3, 'c');
-  text += "\n\nd";                    // a bare LF ends the second piece, another begins the third
-  WriteFile(path, text);
-  t->LastSourceFile = path;
-  FixLineEnds(*t);
-  std::string expected(kPiece - 1, 'a');
-  expected += "\r\nb";
-  expected.append(kPiece - 3, 'c');
-  expected += "\r\n\r\nd\r\n";
-  EXPECT_EQ(ReadFile(path), expected);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.folder.path()), {}), 1);
-}
-
-TEST(FixLineEnds, MissingFileRaises) {
-  TestProgram t;
-  t->LastSourceFile = t.folder.File("none.plt");
-  EXPECT_THROW(FixLineEnds(*t), RuntimeError);
 }
 
 TEST(NormaliseViewSettings, BringsViewValuesIntoRange) {

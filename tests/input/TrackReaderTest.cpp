@@ -2,11 +2,15 @@
 // speed bands, the drop rules and the hand-over to the dispatcher.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 
 #include "app/TrackFiles.h"
 #include "core/Text.h"
 #include "input/LineReader.h"
+#include "support/Faults.h"
 #include "support/TestProgram.h"
 
 namespace molvar {
@@ -231,16 +235,77 @@ TEST(ReadTrackFile, AprsLongLinesAreSplitAtTheirPacket) {
   EXPECT_EQ(r.P(2).DateTime.view(), "12:01:00");
 }
 
-TEST(ReadTrackFile, BareLineFeedNmeaFileIsRepairedAndRead) {
-  Reader r;
-  std::string file;
-  for (int i = 0; i < 6; ++i) {
-    file += "$GPRMC,12000" + std::to_string(i) + ",A,4530.0000,N,07530.0000,W,0.0,0.0,140307,,*00\n";
+// What a file is on disk: its bytes, mode, inode and link count, and whether its name is a link.
+struct OnDisk {
+  std::string bytes;
+  mode_t mode;
+  ino_t inode, nameInode;
+  nlink_t links;
+  bool operator==(const OnDisk&) const = default;
+};
+
+OnDisk OnDiskOf(const std::string& path) {
+  struct stat target {}, name {};
+  EXPECT_EQ(::stat(path.c_str(), &target), 0) << path;
+  EXPECT_EQ(::lstat(path.c_str(), &name), 0) << path;
+  return {ReadFile(path), target.st_mode, target.st_ino, name.st_ino, target.st_nlink};
+}
+
+// Every line end style reads the same, and the input is only read: its bytes, mode, inode and
+// links stay, also when it is read-only in a read-only folder or reached through a link. The long
+// first line without a CR is what once made the input be rewritten.
+TEST(ReadTrackFile, InputIsReadInEveryLineEndStyleAndNeverChanged) {
+  namespace fs = std::filesystem;
+  enum class Setup { kPlain, kPrivate, kReadOnlyInReadOnlyFolder, kSymlink, kHardLink };
+  const struct {
+    const char* what;
+    const char* lineEnd;
+    Setup setup;
+  } cases[] = {
+      {"LF", "\n", Setup::kPlain},
+      {"CR LF", "\r\n", Setup::kPlain},
+      {"CR", "\r", Setup::kPlain},
+      {"LF, mode 0600", "\n", Setup::kPrivate},
+      {"LF, read-only in a read-only folder", "\n", Setup::kReadOnlyInReadOnlyFolder},
+      {"LF through a symbolic link", "\n", Setup::kSymlink},
+      {"LF with a second hard link", "\n", Setup::kHardLink},
+  };
+  for (const auto& c : cases) {
+    Reader r;
+    std::string file = std::string(400, 'x') + c.lineEnd;
+    for (int i = 0; i < 6; ++i) {
+      file += "$GPRMC,12000" + std::to_string(i) + ",A,4530.0000,N,07530.0000,W,0.0,0.0,140307,,*00" + c.lineEnd;
+    }
+    const fs::path in = r.folder.path() / "in";
+    fs::create_directory(in);
+    const std::string real = (in / "track.txt").string();
+    WriteFile(real, file);
+    std::string chosen = real;
+    switch (c.setup) {
+      case Setup::kPrivate: fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write); break;
+      case Setup::kReadOnlyInReadOnlyFolder: fs::permissions(real, fs::perms::owner_read); break;
+      case Setup::kSymlink:
+        chosen = (in / "link.txt").string();
+        fs::create_symlink(real, chosen);
+        break;
+      case Setup::kHardLink: fs::create_hard_link(real, in / "other.txt"); break;
+      case Setup::kPlain: break;
+    }
+    const OnDisk before = OnDiskOf(chosen);
+    r->TrackFileType = 3;
+    r->frmMain.mnuIgnore.Checked = true;  // the made-up checksums are not the point here
+    r.platform.dialogAnswers.push_back(chosen);
+    r.platform.dialogAnswers.push_back(r.folder.File("out.kml"));
+    {
+      std::optional<testing::ReadOnlyFolder> readOnly;
+      if (c.setup == Setup::kReadOnlyInReadOnlyFolder) readOnly.emplace(in);
+      EXPECT_TRUE(ReadTrackFile(*r, false)) << c.what;
+    }
+    EXPECT_TRUE(r.platform.Messages().empty()) << c.what << ": " << r.platform.Messages().at(0).text;
+    EXPECT_EQ(r->Track.PointCount, 6) << c.what;
+    EXPECT_TRUE(OnDiskOf(chosen) == before) << c.what;
+    EXPECT_EQ(ReadFile(chosen), file) << c.what;
   }
-  r->frmMain.mnuIgnore.Checked = true;  // the made-up checksums are not the point here
-  r.Read(3, file, "in.txt");
-  EXPECT_EQ(r->Track.PointCount, 6);
-  EXPECT_EQ(ReadFile(r.folder.File("in.txt")).find("\n$"), ReadFile(r.folder.File("in.txt")).find("\r\n$") + 1);
 }
 
 TEST(ReadTrackFile, UnreadableInputShowsTheErrorAndWritesNothing) {

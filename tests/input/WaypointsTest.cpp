@@ -1,12 +1,15 @@
 // Waypoint files through "Read waypoint file": Ozi and GPX input into KML, GPX and Ozi output.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
 #include "app/WaypointFiles.h"
 #include "core/Text.h"
 #include "input/Waypoints.h"
+#include "support/Faults.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
@@ -61,15 +64,52 @@ TEST(ReadOziWaypointLine, FieldsCaseAndAltitude) {
             (std::vector<int32_t>{3000, 1000, 1000}));
 }
 
-TEST(ReadWaypointFile, OziHeaderOnlyGivesHeadAndTailAndNoPlacemark) {
+// No waypoint read, no file: the previous output stays as it was, in every output format.
+TEST(ReadWaypointFile, NoWaypointKeepsThePreviousFile) {
+  const struct {
+    int16_t type;
+    const char* content;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {0, kWptHeader, "in.wpt", "out.kml"},
+      {0, kWptHeader, "in.wpt", "out.gpx"},
+      {0, "", "in.wpt", "out.kml"},
+      {1, "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n</gpx>\r\n", "in.gpx", "out.kml"},
+      {1, "<gpx><wpt lat=\"45.5\" lon=\"-75.25\">\r\n", "in.gpx", "out.wpt"},  // begun, never ended
+      {1, "\x01\xff garbage \x80\r\n", "in.gpx", "out.plt"},
+  };
+  for (const auto& c : cases) {
+    WaypointReader r;
+    WriteFile(r.folder.File(c.out), "the previous output\r\n");
+    r.Read(c.type, c.content, c.in, c.out);
+    EXPECT_EQ(r->Waypoints.WptCount, 0) << c.out;
+    EXPECT_EQ(ReadFile(r.folder.File(c.out)), "the previous output\r\n") << c.in << " -> " << c.out;
+    EXPECT_EQ(r->frmMain.txtInfo.Text, " No waypoint data found - no file saved.") << c.in << " -> " << c.out;
+    EXPECT_EQ(testing::NamesIn(r.folder.path()), (std::vector<std::string>{c.in, c.out})) << "no temporary file";
+  }
+}
+
+// A GPX file on bare line feeds whose first line is long is read as it is and never rewritten.
+TEST(ReadWaypointFile, LineFeedInputIsReadAndLeftAsItWas) {
   WaypointReader r;
-  r.Read(0, kWptHeader, "in.wpt", "out.kml");
-  EXPECT_EQ(r->Waypoints.WptCount, 0);
-  const std::string kml = ReadFile(r.folder.File("out.kml"));
-  EXPECT_TRUE(StartsWith(kml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
-  EXPECT_EQ(kml.find("<Placemark>"), std::string::npos);
-  EXPECT_NE(kml.find("</Folder>\r\n</kml>\r\n"), std::string::npos);
-  EXPECT_EQ(r->frmMain.txtInfo.Text, " Created 0 placemarks. Output: out.kml");
+  const std::string gpx = "<gpx version=\"1.1\" creator=\"" + std::string(400, 'c') +
+                          "\">\n<wpt lat=\"45.5\" lon=\"-75.25\">\n<name>Camp</name>\n</wpt>\n</gpx>\n";
+  const std::string in = r.folder.File("in.gpx");
+  WriteFile(in, gpx);
+  struct stat before {};
+  ASSERT_EQ(::stat(in.c_str(), &before), 0);
+  r->WptFileType = 1;
+  r.platform.dialogAnswers.push_back(in);
+  r.platform.dialogAnswers.push_back(r.folder.File("out.kml"));
+  EXPECT_TRUE(ReadWaypointFile(*r, false));
+  EXPECT_EQ(r->Waypoints.WptCount, 1);
+  EXPECT_EQ(r.W(1).WptName, "Camp");
+  struct stat after {};
+  ASSERT_EQ(::stat(in.c_str(), &after), 0);
+  EXPECT_EQ(ReadFile(in), gpx);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
 TEST(ReadWaypointFile, OziToKmlLabelsBySource) {
