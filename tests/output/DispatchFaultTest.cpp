@@ -91,23 +91,35 @@ TEST(DispatchFault, DiskFullAtEveryStageKeepsThePreviousFile) {
 
 // A file larger than the write buffer meets the full disk in the middle, not at its close.
 TEST(DispatchFault, DiskFullInTheMiddleOfALargeFile) {
-  FaultyDispatch d(4000);
-  const fs::path target = d.out / "big.kml";
-  ASSERT_TRUE(d.Write(target, kFormatKml).empty());
-  const std::string complete = ReadFile(target.string());
-  ASSERT_GT(complete.size(), 1u << 20) << "the file must be larger than the write buffer";
-  WriteFile(target.string(), kPrevious);
-  std::vector<RecordedCall> messages;
-  {
-    FileSizeLimit full(complete.size() / 2);
-    messages = d.Write(target, kFormatKml);
+  const struct {
+    const char* name;
+    int16_t format;
+    int points;
+    const char* failing;
+  } cases[] = {{"big.kml", kFormatKml, 4000, "WriteKmlFooter"},
+               {"big.gpx", kFormatGpx, 20000, "WriteOutputFile"},
+               {"big.plt", kFormatOzi, 20000, "WriteOutputFile"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultyDispatch d(c.points);
+    const fs::path target = d.out / c.name;
+    ASSERT_TRUE(d.Write(target, c.format).empty());
+    const std::string complete = ReadFile(target.string());
+    ASSERT_GT(complete.size(), 1u << 20) << "the file must be larger than the write buffer";
+    WriteFile(target.string(), kPrevious);
+    std::vector<RecordedCall> messages;
+    {
+      FileSizeLimit full(complete.size() / 2);
+      messages = d.Write(target, c.format);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              std::string(c.failing) + " bug Path/File access error (" + target.string() + ": File too large)");
+    EXPECT_EQ(ReadFile(target.string()), kPrevious);
+    EXPECT_EQ(NamesIn(d.out), std::vector<std::string>{c.name});
+    EXPECT_TRUE(d.Write(target, c.format).empty());
+    EXPECT_EQ(ReadFile(target.string()), complete);
   }
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "WriteKmlFooter bug Path/File access error (" + target.string() + ": File too large)");
-  EXPECT_EQ(ReadFile(target.string()), kPrevious);
-  EXPECT_EQ(NamesIn(d.out), std::vector<std::string>{"big.kml"});
-  EXPECT_TRUE(d.Write(target, kFormatKml).empty());
-  EXPECT_EQ(ReadFile(target.string()), complete);
 }
 
 // Without write permission (or, for root, whom no folder mode stops, under a path that runs

@@ -1,9 +1,6 @@
 // The track dispatcher, "Refresh output" and "Open in GE" with its search for Google Earth.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "app/Refresh.h"
@@ -89,33 +86,6 @@ TEST(WriteOutputFile, AprsWebOutputIsNamedAfterTheStation) {
   EXPECT_TRUE(std::filesystem::exists(d->OutputPath));
 }
 
-// A write that fails part-way (the file size limit stands in for a full disk) reports the error
-// and leaves the file that was there.
-TEST(WriteOutputFile, FailedWriteKeepsThePreviousFile) {
-  for (const int16_t format : {kFormatGpx, kFormatOzi}) {
-    Dispatch d;
-    for (int i = 0; i < 20000; ++i) d.AddPoint(45.0 + i * 1e-5, -75.0, "2007-06-01 10:03:00 AM");
-    const std::string path = d.folder.File(format == kFormatGpx ? "big.gpx" : "big.plt");
-    WriteFile(path, "previous content\r\n");
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    d.WriteTo(std::string(FileNameOf(path)), format);
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(ReadFile(path), "previous content\r\n");
-    const auto messages = d.platform.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(StartsWith(messages[0].text, "WriteOutputFile bug ")) << messages[0].text;
-    EXPECT_EQ(messages[0].title, "Error");
-    for (const auto& entry : std::filesystem::directory_iterator(d.folder.path())) {
-      EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary file left: " << entry.path();
-    }
-  }
-}
-
 TEST(RefreshOutput, WaypointsAreRedrawnAtTheEyeAltitude) {
   TestProgram t;
   t->ProgramMode = kModeConvertWaypoints;
@@ -155,29 +125,32 @@ TEST(RefreshOutput, TrackModesRewriteTheLastOutput) {
   EXPECT_NE(ReadFile(d.folder.File("t.plt")).find("\r\n 4\r\n"), std::string::npos);
 }
 
-TEST(OpenOutput, NothingWrittenYet) {
-  TestProgram t;
-  OpenOutput(*t);
-  const auto messages = t.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "You must create a file first before you can open it.");
-  EXPECT_EQ(messages[0].title, " Whoopsie!...");
-  EXPECT_TRUE(t.platform.CallsOf("StartProgram").empty());
-}
-
-TEST(OpenOutput, GpxOrPltCannotBeOpened) {
-  TestProgram t;
-  t->OutputPath = "/x/t.gpx";
-  t->OutputName = "t.gpx";
-  t->OutputFormat = kFormatGpx;
-  OpenOutput(*t);
-  t->OutputMode = kOutputGoogleMaps;
-  OpenOutput(*t);
-  const auto messages = t.platform.Messages();
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0].text, "File t.gpx cannot  be opened in Google Earth.");
-  EXPECT_EQ(messages[1].text, "File t.gpx cannot  be opened in Google Map.");
-  EXPECT_EQ(messages[1].title, " Whoopsie!...");
+// What cannot be opened in Google Earth or Google Maps is said so, and nothing is started.
+TEST(OpenOutput, RefusesWhatItCannotOpen) {
+  struct Case {
+    const char* path;
+    int16_t format;
+    int16_t mode;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", kFormatKml, kOutputGoogleEarth, "You must create a file first before you can open it."},
+      {"/x/t.gpx", kFormatGpx, kOutputGoogleEarth, "File t.gpx cannot  be opened in Google Earth."},
+      {"/x/t.gpx", kFormatGpx, kOutputGoogleMaps, "File t.gpx cannot  be opened in Google Map."},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    t->OutputPath = c.path;
+    t->OutputName = FileNameOf(c.path);
+    t->OutputFormat = c.format;
+    t->OutputMode = c.mode;
+    OpenOutput(*t);
+    const auto messages = t.platform.Messages();
+    ASSERT_EQ(messages.size(), 1u) << c.text;
+    EXPECT_EQ(messages[0].text, c.text);
+    EXPECT_EQ(messages[0].title, " Whoopsie!...");
+    EXPECT_TRUE(t.platform.CallsOf("StartProgram").empty());
+  }
 }
 
 TEST(OpenOutput, StartsGoogleEarthWithTheQuotedFile) {

@@ -93,6 +93,21 @@ std::vector<std::string> WrittenLines(TestProgram& t, const std::function<void(M
   return lines;
 }
 
+void ExpectBox(const RecordedCall& box, const std::string& text, const std::string& title, MsgButtons buttons,
+               MsgIcon icon) {
+  EXPECT_EQ(box.text, text);
+  EXPECT_EQ(box.title, title);
+  EXPECT_EQ(box.buttons, buttons);
+  EXPECT_EQ(box.icon, icon);
+}
+
+void ExpectBugBox(const RecordedCall& box, const std::string& start) {
+  EXPECT_TRUE(StartsWith(box.text, start)) << box.text;
+  EXPECT_EQ(box.title, "Error");
+  EXPECT_EQ(box.buttons, MsgButtons::OK);
+  EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+}
+
 void ExpectPeersRead(const std::string& path, const std::vector<Coord>& points, const std::vector<LineCoords>& lines) {
   ExpectWellFormedXml(path);
 

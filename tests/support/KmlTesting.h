@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/OutputFile.h"
+#include "support/ScriptedPlatform.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
@@ -24,6 +25,12 @@ void WriteTrack(TestProgram& t, const std::string& name);
 
 // The lines (without CR LF) that `write` puts into a fresh output file of the program folder.
 std::vector<std::string> WrittenLines(TestProgram& t, const std::function<void(Molvar&, OutputFile&)>& write);
+
+// A message box with exactly this text and title.
+void ExpectBox(const RecordedCall& box, const std::string& text, const std::string& title,
+               MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::Exclamation);
+// The error box of a handler: its text starts with `start` ("<procedure> bug <reason>").
+void ExpectBugBox(const RecordedCall& box, const std::string& start);
 
 // xmllint, GDAL (ogrinfo) and gpsbabel all read the file. gpsbabel gives the Point placemarks
 // in document order and the line strings' points in order; GDAL, which groups placemarks by

@@ -14,6 +14,7 @@
 namespace molvar {
 namespace {
 
+using testing::ExpectBox;
 using testing::TestProgram;
 using molvar::ScriptedPlatform;
 using testing::WrittenLines;
@@ -47,33 +48,32 @@ void AddThreeDays(TestProgram& t) {
   t->Track.at(2).Flag = 1;
 }
 
-TEST(Details, OneDocumentPerSegmentNumberedFromOne) {
-  TestProgram t;
-  AddThreeDays(t);
-  const auto lines = Details(t);
-  EXPECT_EQ(StartingWith(lines, "<name>"),
-            (std::vector<std::string>{"<name>Details</name>", "<name>Segment #1</name>", "<name>Segment #2</name>",
-                                      "<name>Segment #3</name>", "<name>Segment #4</name>"}));
-  // A new segment document opens after the comment of its first point.
-  const std::size_t at = IndexOf(lines, "<!--  Detailed data #2  -->");
-  ASSERT_LT(at + 4, lines.size());
-  EXPECT_EQ(lines[at + 1], "</Document>");
-  EXPECT_EQ(lines[at + 2], "");
-  EXPECT_EQ(lines[at + 3], "<Document>");
-  EXPECT_EQ(lines[at + 4], "<name>Segment #2</name>");
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
-            (std::vector<std::string>{"</Document>", "</Document>", "<!--  End of detailed data  -->", "", ""}));
-}
-
-TEST(Details, CollapsedSegmentsAreNumberedByDay) {
-  TestProgram t;
-  AddThreeDays(t);
-  t->frmMain.chkCollapse.Value = 1;
-  const auto lines = Details(t);
-  EXPECT_EQ(StartingWith(lines, "<name>Segment"),
-            (std::vector<std::string>{"<name>Segment #1</name>", "<name>Segment #2</name>", "<name>Segment #3</name>"}));
-  EXPECT_EQ(IndexOf(lines, "<name>Segment #2</name>"), IndexOf(lines, "<!--  Detailed data #4  -->") + 4);
-  EXPECT_EQ(IndexOf(lines, "<name>Segment #3</name>"), IndexOf(lines, "<!--  Detailed data #5  -->") + 4);
+// A document per segment numbered from 1 (per day when collapsed), opened after the comment of its
+// first point.
+TEST(Details, OneDocumentPerSegment) {
+  struct Case {
+    bool collapsed;
+    std::vector<int> firstPoints;  // of segments 2, 3, ...
+  };
+  for (const Case& c : {Case{false, {2, 4, 5}}, Case{true, {4, 5}}}) {
+    SCOPED_TRACE(c.collapsed);
+    TestProgram t;
+    AddThreeDays(t);
+    t->frmMain.chkCollapse.Value = c.collapsed ? 1 : 0;
+    const auto lines = Details(t);
+    std::vector<std::string> names = {"<name>Details</name>", "<name>Segment #1</name>"};
+    for (std::size_t s = 0; s < c.firstPoints.size(); ++s) {
+      const std::string name = "<name>Segment #" + std::to_string(s + 2) + "</name>";
+      names.push_back(name);
+      const std::size_t at = IndexOf(lines, "<!--  Detailed data #" + std::to_string(c.firstPoints[s]) + "  -->");
+      ASSERT_LT(at + 4, lines.size());
+      EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(at) + 1, lines.begin() + static_cast<long>(at) + 5),
+                (std::vector<std::string>{"</Document>", "", "<Document>", name}));
+    }
+    EXPECT_EQ(StartingWith(lines, "<name>"), names);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
+              (std::vector<std::string>{"</Document>", "</Document>", "<!--  End of detailed data  -->", "", ""}));
+  }
 }
 
 TEST(Details, RealTimeModeDetailsOnlyTheLastPoints) {
@@ -133,33 +133,31 @@ TEST(Details, SpeedColouringAddsTheStatusOfEachPointAfterItsCharacterData) {
   EXPECT_TRUE(StartingWith(lines, "    <br></br>GPS quality").empty());
 }
 
-TEST(Details, StatusTableNamesAllTenBands) {
+// The status of each band (speed colouring); the CSV status picks the dot colour and speed as
+// altitude lifts the dots.
+TEST(Details, StatusNamesDotColoursAndHeights) {
   const char* names[] = {"Invalid",   "GPS fix (SPS)", "DGPS fix", "PPS fix",    "Fixed RTK",
                          "Float RTK", "Estimated",     "Manual",   "Simulation", "EGNOS"};
   TestProgram t;
   for (int i = 0; i < 10; ++i) t.AddPoint(45.0 + 0.01 * i, -75.0, "2007-05-01 10:00:00 AM");
   for (int i = 0; i < 10; ++i) t->Track.at(i + 1).ColorBand = static_cast<int16_t>(i);
   t->ColorVaryMode = 3;
-  const auto status = StartingWith(Details(t), "    <br></br>GPS quality: ");
-  ASSERT_EQ(status.size(), 10u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(status[static_cast<std::size_t>(i)], std::string("    <br></br>GPS quality: ") + names[i]);
-}
+  std::vector<std::string> status;
+  for (const char* name : names) status.push_back(std::string("    <br></br>GPS quality: ") + name);
+  EXPECT_EQ(StartingWith(Details(t), "    <br></br>GPS quality: "), status);
 
-TEST(Details, CsvStatusPicksTheDotColourAndSpeedAsAltitudeLiftsTheDots) {
-  TestProgram t;
-  t.AddPoint(45.00, -75.0, "2007-05-01 10:00:00 AM");
-  t.AddPoint(45.01, -75.0, "2007-05-01 10:01:00 AM", 12.5);
-  t->Track.at(2).ColorBand = 3;
-  t->TrackFileType = 4;
-  t->AltitudeMode = 3;
-  t->SpeedGain = 9;
-  const auto lines = Details(t);
-  const auto icons = StartingWith(lines, "      <Icon><href>");
-  ASSERT_EQ(icons.size(), 1u);
-  EXPECT_EQ(icons[0], "      <Icon><href>" + t.folder.path().string() + "/Icons/2.png</href></Icon>");
-  const auto coords = StartingWith(lines, "    <coordinates>");
-  EXPECT_EQ(coords, (std::vector<std::string>{"    <coordinates>-75,45,0</coordinates>",
-                                              "    <coordinates>-75,45.01,112.5</coordinates>"}));
+  TestProgram c;
+  c.AddPoint(45.00, -75.0, "2007-05-01 10:00:00 AM");
+  c.AddPoint(45.01, -75.0, "2007-05-01 10:01:00 AM", 12.5);
+  c->Track.at(2).ColorBand = 3;
+  c->TrackFileType = 4;
+  c->AltitudeMode = 3;
+  c->SpeedGain = 9;
+  const auto lines = Details(c);
+  EXPECT_EQ(StartingWith(lines, "      <Icon><href>"),
+            std::vector<std::string>{"      <Icon><href>" + c.folder.path().string() + "/Icons/2.png</href></Icon>"});
+  EXPECT_EQ(StartingWith(lines, "    <coordinates>"), (std::vector<std::string>{"    <coordinates>-75,45,0</coordinates>",
+                                                                              "    <coordinates>-75,45.01,112.5</coordinates>"}));
 }
 
 TEST(Details, ThresholdBoundariesUseTheSpeedAsShown) {
@@ -207,10 +205,7 @@ TEST(Details, AnErrorEndsTheBlockWithTheBugBox) {
   const auto boxes = platform.Messages();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "VaryColorPtr out of range: \r\n11");
-  EXPECT_EQ(boxes[1].text, "WriteDetailedData bug " + RuntimeError::StandardDescription(kErrOverflow));
-  EXPECT_EQ(boxes[1].title, "Error");
-  EXPECT_EQ(boxes[1].buttons, MsgButtons::OK);
-  EXPECT_EQ(boxes[1].icon, MsgIcon::Exclamation);
+  ExpectBox(boxes[1], "WriteDetailedData bug " + RuntimeError::StandardDescription(kErrOverflow), "Error");
   // The block stops where the error struck.
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "    <IconStyle>");

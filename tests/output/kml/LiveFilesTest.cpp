@@ -1,9 +1,7 @@
 // The live files of real-time mode against hand-written files, the per-fix rewrite with its
 // guards, the automatic upload decisions, and the old nmea.kml surviving a failed rewrite.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -15,15 +13,20 @@
 #include "input/Nmea.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/LiveFiles.h"
-#include "support/Peers.h"
+#include "support/Faults.h"
+#include "support/KmlTesting.h"
 #include "support/Sentences.h"
 #include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
+using testing::ExpectBox;
+using testing::ExpectBugBox;
 using testing::ExpectInOrder;
 using testing::ExpectWellFormedXml;
+using testing::FileSizeLimit;
+using testing::NamesIn;
 using testing::ReadFile;
 using testing::Rmc;
 using testing::RunCommand;
@@ -84,25 +87,24 @@ std::string LinkTarget(const std::string& path) {
   return href;
 }
 
-TEST(LiveLinkFiles, GpsLinkIsTheHandWrittenFileAndPointsAtNmeaKml) {
-  Live t;
-  WriteGpsLinkFile(*t);
-  const std::string path = t.folder.File("gps.kml");
-  EXPECT_EQ(ReadFile(path), Golden("gps.kml", t.folder.path().string()));
-  ExpectWellFormedXml(path);
-  EXPECT_EQ(LinkTarget(path), t.NmeaKml());
-  EXPECT_TRUE(t.platform.Messages().empty());
-}
-
-TEST(LiveLinkFiles, WebLinkIsTheHandWrittenFileWithoutRefreshModeAtZero) {
-  Live t;
-  t->FtpHttpPath = "http://example.org/live/";
-  t->frmMain.txtGErefresh.Text = "0";
-  WriteWebLinkFile(*t);
-  const std::string path = t.folder.File("gpslink.kml");
-  EXPECT_EQ(ReadFile(path), Golden("gpslink.kml", t.folder.path().string()));
-  ExpectWellFormedXml(path);
-  EXPECT_EQ(LinkTarget(path), "http://example.org/live/nmea.kml");
+// The server file without a refresh interval has no refresh mode.
+TEST(LiveLinkFiles, LinkFilesAreTheHandWrittenFilesAndPointAtNmeaKml) {
+  for (const bool web : {false, true}) {
+    SCOPED_TRACE(web ? "gpslink.kml" : "gps.kml");
+    Live t;
+    t->FtpHttpPath = "http://example.org/live/";
+    if (web) {
+      t->frmMain.txtGErefresh.Text = "0";
+      WriteWebLinkFile(*t);
+    } else {
+      WriteGpsLinkFile(*t);
+    }
+    const std::string path = t.folder.File(web ? "gpslink.kml" : "gps.kml");
+    EXPECT_EQ(ReadFile(path), Golden(web ? "gpslink.kml" : "gps.kml", t.folder.path().string()));
+    ExpectWellFormedXml(path);
+    EXPECT_EQ(LinkTarget(path), web ? "http://example.org/live/nmea.kml" : t.NmeaKml());
+    EXPECT_TRUE(t.platform.Messages().empty());
+  }
 }
 
 TEST(LiveLinkFiles, RefreshIntervalIsTheLeadingWholeNumberOfTheBox) {
@@ -144,12 +146,9 @@ TEST(LiveLinkFiles, AFolderThatCannotBeWrittenIsReported) {
   t->ProgramFolder = t.folder.File("missing");
   WriteGpsLinkFile(*t);
   WriteWebLinkFile(*t);
-  const auto messages = t.platform.Messages();
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_TRUE(StartsWith(messages[0].text, "WriteGpsLinkFile bug ")) << messages[0].text;
-  EXPECT_TRUE(StartsWith(messages[1].text, "WriteWebLinkFile bug ")) << messages[1].text;
-  EXPECT_EQ(messages[0].title, "Error");
-  EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+  ASSERT_EQ(t.platform.Messages().size(), 2u);
+  ExpectBugBox(t.platform.Messages()[0], "WriteGpsLinkFile bug ");
+  ExpectBugBox(t.platform.Messages()[1], "WriteWebLinkFile bug ");
 }
 
 TEST(LiveNmeaKml, ThreeFixesWriteTheHandWrittenDocument) {
@@ -203,35 +202,41 @@ TEST(LiveNmeaKml, GoogleEarthFollowsTheLinkToAReadableFile) {
   EXPECT_NE(babel.find("45.020000"), std::string::npos) << babel;
 }
 
+// Below 1 km/h a fix is stationary; the heading shows when it is not 0.
 TEST(LiveLabel, SpeedAltitudeAndHeadingOfTheFix) {
-  Live t;
-  Molvar& m = *t;
-  NmeaFields& n = m.Nmea.Fields;
-  n.CourseText = "0";
-  n.SpeedText = "0.4";
-  EXPECT_EQ(LivePlacemarkLabel(m), "Stationary");
-  n.SpeedText = "0.99";
-  EXPECT_EQ(LivePlacemarkLabel(m), "Stationary");
-  n.SpeedText = "";
-  EXPECT_EQ(LivePlacemarkLabel(m), "Stationary");
-  n.SpeedText = "1";
-  EXPECT_EQ(LivePlacemarkLabel(m), "1.0 kph");
-  n.SpeedText = "12.34";
-  EXPECT_EQ(LivePlacemarkLabel(m), "12.3 kph");
-  m.UnitFactor = 0.6213712;
-  m.SpeedUnitLabel = " mph";
-  n.SpeedText = "18.5";
-  EXPECT_EQ(LivePlacemarkLabel(m), "11.5 mph");
-  m.Nmea.NmeaAltitude = 100;
-  EXPECT_EQ(LivePlacemarkLabel(m), "11.5 mph  Alt: 328 feet");
-  m.AltitudeFactor = 1.0;
-  m.AltitudeUnitLabel = " meters";
-  n.CourseText = "359.6";
-  EXPECT_EQ(LivePlacemarkLabel(m), "11.5 mph  Alt: 100 meters  Hdg: 360\xC2\xB0");
-  m.Nmea.NmeaAltitude = -5;
-  n.SpeedText = "0.2";
-  n.CourseText = "7";
-  EXPECT_EQ(LivePlacemarkLabel(m), "Stationary  Hdg: 7\xC2\xB0");
+  struct Case {
+    const char* speed;
+    const char* course;
+    double altitude;
+    bool metric;  // miles and metres instead of kilometres and feet
+    const char* label;
+  };
+  const Case cases[] = {
+      {"0.4", "0", 0, false, "Stationary"},
+      {"0.99", "0", 0, false, "Stationary"},
+      {"", "0", 0, false, "Stationary"},
+      {"1", "0", 0, false, "1.0 kph"},
+      {"12.34", "0", 0, false, "12.3 kph"},
+      {"18.5", "0", 100, false, "18.5 kph  Alt: 328 feet"},
+      {"18.5", "0", 0, true, "11.5 mph"},
+      {"18.5", "359.6", 100, true, "11.5 mph  Alt: 100 meters  Hdg: 360\xC2\xB0"},
+      {"0.2", "7", -5, true, "Stationary  Hdg: 7\xC2\xB0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Live t;
+    Molvar& m = *t;
+    m.Nmea.Fields.SpeedText = c.speed;
+    m.Nmea.Fields.CourseText = c.course;
+    m.Nmea.NmeaAltitude = c.altitude;
+    if (c.metric) {
+      m.UnitFactor = 0.6213712;
+      m.SpeedUnitLabel = " mph";
+      m.AltitudeFactor = 1.0;
+      m.AltitudeUnitLabel = " meters";
+    }
+    EXPECT_EQ(LivePlacemarkLabel(m), c.label);
+  }
 }
 
 TEST(LiveLabel, ASlowFixFromTheReceiverIsStationaryInTheFile) {
@@ -248,39 +253,39 @@ TEST(LiveLabel, ASlowFixFromTheReceiverIsStationaryInTheFile) {
   EXPECT_EQ(next.find("\xC3\x82"), std::string::npos);
 }
 
-TEST(LiveTrack, LimitZeroWritesNoLineOneWritesEveryPoint) {
-  Live t;
-  t->frmMain.txtTrkLimit.Text = "0";
-  t.Fixes(4);
-  std::string kml = ReadFile(t.NmeaKml());
-  EXPECT_EQ(kml.find("<LineString>"), std::string::npos);
-  EXPECT_EQ(CountOf(kml, "<Placemark>"), 1u);
-  ExpectWellFormedXml(t.NmeaKml());
-
-  t->frmMain.txtTrkLimit.Text = "1";
-  t.Fixes(1);
-  kml = ReadFile(t.NmeaKml());
-  EXPECT_NE(kml.find("<name>Track - 5 points</name>"), std::string::npos);
-  EXPECT_EQ(CountOf(kml, "    -75,"), 5u);
-  ExpectInOrder(kml, {"    <coordinates>\r\n    -75,45,1 \r\n", "    -75,45.04,1 \r\n    </coordinates>\r\n"});
-}
-
-TEST(LiveTrack, LimitTwentyShowsTheLastTwentyPoints) {
-  Live t;
-  t->frmMain.txtTrkLimit.Text = "20";
-  t.Fixes(5);
-  std::string kml = ReadFile(t.NmeaKml());
-  EXPECT_NE(kml.find("<name>Track - 5 points</name>"), std::string::npos) << kml;
-  EXPECT_EQ(CountOf(kml, "    -75,"), 5u);
-
-  t.Fixes(20);
-  kml = ReadFile(t.NmeaKml());
-  EXPECT_NE(kml.find("<name>Track - displaying 20 of 25 points</name>"), std::string::npos) << kml;
-  EXPECT_EQ(CountOf(kml, "    -75,"), 20u);
-  // Points 6 to 25 are 45.05 to 45.24 degrees north.
-  ExpectInOrder(kml, {"    <coordinates>\r\n    -75,45.05,1 \r\n", "    -75,45.24,1 \r\n    </coordinates>\r\n"});
-  EXPECT_EQ(kml.find("-75,45.04,"), std::string::npos);
-  ExpectWellFormedXml(t.NmeaKml());
+// The line holds the last txtTrkLimit points: all of them for 1, none (no line) for 0.
+TEST(LiveTrack, LimitChoosesThePointsOfTheLine) {
+  struct Case {
+    const char* limit;
+    int fixes;
+    const char* name;  // nullptr: no line
+    std::size_t points;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"0", 4, nullptr, 0, "", ""},
+      {"1", 5, "Track - 5 points", 5, "45", "45.04"},
+      {"20", 5, "Track - 5 points", 5, "45", "45.04"},
+      {"20", 25, "Track - displaying 20 of 25 points", 20, "45.05", "45.24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.limit) + " of " + std::to_string(c.fixes));
+    Live t;
+    t->frmMain.txtTrkLimit.Text = c.limit;
+    t.Fixes(c.fixes);
+    const std::string kml = ReadFile(t.NmeaKml());
+    ExpectWellFormedXml(t.NmeaKml());
+    EXPECT_EQ(CountOf(kml, "    -75,"), c.points);
+    if (c.name == nullptr) {
+      EXPECT_EQ(kml.find("<LineString>"), std::string::npos);
+      EXPECT_EQ(CountOf(kml, "<Placemark>"), 1u);
+      continue;
+    }
+    EXPECT_TRUE(Contains(kml, std::string("<name>") + c.name + "</name>")) << kml;
+    ExpectInOrder(kml, {std::string("    <coordinates>\r\n    -75,") + c.first + ",1 \r\n",
+                        std::string("    -75,") + c.last + ",1 \r\n    </coordinates>\r\n"});
+  }
 }
 
 TEST(LiveTrack, TitleOfTheBoxWhenAutoNameIsOffAndNoLineForOnePoint) {
@@ -369,23 +374,9 @@ TEST(LiveRewrite, AReaderInTheMiddleOfTheFileKeepsReadingTheOldOne) {
   EXPECT_TRUE(after.ends_with("</Folder>\r\n</kml>\r\n"));
 }
 
-TEST(LiveRewrite, AFailedHeadIsReportedAndTheSameCountIsTriedAgain) {
-  Live t;
-  Molvar& m = *t;
-  const std::string folder = m.ProgramFolder;
-  m.ProgramFolder = t.folder.File("missing");
-  t.Fixes(1);
-  const auto messages = t.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(StartsWith(messages[0].text, "WriteKmlHeader bug ")) << messages[0].text;
-  EXPECT_EQ(m.Live.LastWrittenCount, 0);
-  m.ProgramFolder = folder;
-  WriteNmeaKmlFile(m);
-  EXPECT_EQ(m.Live.LastWrittenCount, 1);
-  EXPECT_NE(ReadFile(t.NmeaKml()).find("<coordinates>-75,45,0</coordinates>"), std::string::npos);
-}
-
-TEST(LiveRewrite, AFailedWriteLeavesThePreviousFileWhole) {
+// A full disk in the middle of a large rewrite: the old file stays and is not uploaded again; the
+// next fix writes and uploads the whole file.
+TEST(LiveRewrite, AFailedWriteIsNotUploaded) {
   Live t;
   Molvar& m = *t;
   m.frmMain.mnuAutoFtp(0).Checked = true;
@@ -399,32 +390,21 @@ TEST(LiveRewrite, AFailedWriteLeavesThePreviousFileWhole) {
   const std::string before = ReadFile(t.NmeaKml());
   for (int i = 0; i < 20000; ++i) t.AddPoint(45.1 + i * 1e-5, -75.0, "2026-12-06 10:05:00 AM");
   t.platform.now = 100000;
-
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 64 * 1024;
-  std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  t.Fix(Rmc("101000", "4503.0000", "010.0", "090.0"));
-  setrlimit(RLIMIT_FSIZE, &old);
-
+  {
+    FileSizeLimit full(64 * 1024);
+    t.Fix(Rmc("101000", "4503.0000", "010.0", "090.0"));
+  }
   EXPECT_EQ(ReadFile(t.NmeaKml()), before);
-  const auto messages = t.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(StartsWith(messages[0].text, "WriteKmlFooter bug ")) << messages[0].text;
-  EXPECT_EQ(messages[0].title, "Error");
-  // The old file is not uploaded again, and the next fix tries again.
+  ASSERT_EQ(t.platform.Messages().size(), 1u);
+  ExpectBugBox(t.platform.Messages()[0], "WriteKmlFooter bug ");
   EXPECT_EQ(uploads, std::vector<int32_t>{1});
   EXPECT_EQ(m.Live.LastWrittenCount, 2);
-  for (const auto& entry : std::filesystem::directory_iterator(t.folder.path())) {
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-  }
+  EXPECT_EQ(NamesIn(t.folder.path()), std::vector<std::string>{"nmea.kml"});
   t.Fix(Rmc("101010", "4503.6000", "010.0", "090.0"));
   EXPECT_EQ(m.Live.LastWrittenCount, 20004);
   EXPECT_EQ(uploads, (std::vector<int32_t>{1, 2}));
   const std::string after = ReadFile(t.NmeaKml());
-  EXPECT_NE(after.find("<name>Track - 20004 points</name>"), std::string::npos);
+  EXPECT_TRUE(Contains(after, "<name>Track - 20004 points</name>"));
   EXPECT_TRUE(after.ends_with("</Folder>\r\n</kml>\r\n"));
 }
 
@@ -437,14 +417,11 @@ TEST(LiveFtp, GoogleMapsIsRefusedOnceAndNeverUploaded) {
   int uploads = 0;
   m.UploadLastFile = [&](Molvar&, const std::string&, int32_t) { ++uploads; };
   t.Fixes(3);
-  const auto messages = t.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text,
+  ASSERT_EQ(t.platform.Messages().size(), 1u);
+  ExpectBox(t.platform.Messages()[0],
             "You cannot auto-ftp a GoogleMap file, as GoogleMap\r\ndoes not support live network links.\r\n"
-            "Use Program Mode / Output to Google Earth instead.");
-  EXPECT_EQ(messages[0].title, "Sorry!");
-  EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(messages[0].buttons, MsgButtons::OK);
+            "Use Program Mode / Output to Google Earth instead.",
+            "Sorry!");
   EXPECT_EQ(uploads, 0);
   EXPECT_TRUE(m.Live.GmapsWarned);
   EXPECT_EQ(m.Live.UploadCount, 0);

@@ -8,6 +8,7 @@
 
 #include "core/Markup.h"
 #include "core/OutputFile.h"
+#include "core/Text.h"
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
 #include "output/kml/Segments.h"
@@ -23,33 +24,33 @@ using testing::ReadFile;
 using testing::TestProgram;
 using testing::WriteTrack;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-TEST(MarkupSafety, EscapesOnlyWhatWouldBreakTheDocument) {
-  EXPECT_EQ(MarkupText("Fish & Chips <best> \"q\" 'a'"), "Fish &amp; Chips &lt;best> \"q\" 'a'");
-  EXPECT_EQ(MarkupText("Salt &amp; Pepper"), "Salt &amp; Pepper");
-  EXPECT_EQ(MarkupText("&lt;&gt;&quot;&apos;&#176;&#xB0;"), "&lt;&gt;&quot;&apos;&#176;&#xB0;");
-  EXPECT_EQ(MarkupText("a]]>b"), "a]]&gt;b");
-  EXPECT_EQ(MarkupText("a]]]>b ]>"), "a]]]&gt;b ]>");
-  EXPECT_EQ(MarkupText("& &; &#; &x"), "&amp; &amp;; &amp;#; &amp;x");
-}
-
-TEST(MarkupSafety, ReferencesAReaderCannotResolveAreEscapedAgain) {
-  EXPECT_EQ(MarkupText("a&nbsp;b"), "a&amp;nbsp;b");
-  EXPECT_EQ(MarkupText("&#0;&#xD800;&#x110000;&#99999999999;"), "&amp;#0;&amp;#xD800;&amp;#x110000;&amp;#99999999999;");
-  EXPECT_EQ(MarkupText("&#9;&#x10FFFF;"), "&#9;&#x10FFFF;");
-}
-
-TEST(MarkupSafety, ForbiddenCharactersCannotHideAClosingSequence) {
-  EXPECT_EQ(MarkupText("]]\x01>"), "]]&gt;");
-  EXPECT_EQ(MarkupText("caf\xE9"), "caf\xC3\xA9");  // Latin-1 into UTF-8
-}
-
-TEST(MarkupSafety, CommentsLoseDoubleDashesAndKeepTheRest) {
-  EXPECT_EQ(MarkupComment("a--b"), "a- -b");
-  EXPECT_EQ(MarkupComment("a---b-"), "a- - -b-");
-  EXPECT_EQ(MarkupComment("x ]]> & <y>"), "x ]]> & <y>");
-  EXPECT_EQ(MarkupComment("bell\x07"), "bell");
+// Text escapes only what would break the document, keeps references a reader resolves and escapes
+// the rest again; forbidden characters cannot hide a closing sequence. Comments lose double dashes.
+TEST(MarkupSafety, TextAndComments) {
+  struct Case {
+    bool comment;
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {false, "Fish & Chips <best> \"q\" 'a'", "Fish &amp; Chips &lt;best> \"q\" 'a'"},
+      {false, "Salt &amp; Pepper", "Salt &amp; Pepper"},
+      {false, "&lt;&gt;&quot;&apos;&#176;&#xB0;", "&lt;&gt;&quot;&apos;&#176;&#xB0;"},
+      {false, "a]]>b", "a]]&gt;b"},
+      {false, "a]]]>b ]>", "a]]]&gt;b ]>"},
+      {false, "& &; &#; &x", "&amp; &amp;; &amp;#; &amp;x"},
+      {false, "a&nbsp;b", "a&amp;nbsp;b"},
+      {false, "&#0;&#xD800;&#x110000;&#99999999999;", "&amp;#0;&amp;#xD800;&amp;#x110000;&amp;#99999999999;"},
+      {false, "&#9;&#x10FFFF;", "&#9;&#x10FFFF;"},
+      {false, "]]\x01>", "]]&gt;"},
+      {false, "caf\xE9", "caf\xC3\xA9"},  // Latin-1 into UTF-8
+      {true, "a--b", "a- -b"},
+      {true, "a---b-", "a- - -b-"},
+      {true, "x ]]> & <y>", "x ]]> & <y>"},
+      {true, "bell\x07", "bell"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.comment ? MarkupComment(c.in) : MarkupText(c.in), c.out) << c.in;
+  }
 }
 
 constexpr const char* kNasty = "Tom's \"Bar\" & <Grill> ]]> --- &amp; &nbsp;";
@@ -81,11 +82,11 @@ TEST(MarkupSafety, TrackDocumentWithHostileTextsStaysReadable) {
   WriteKmlFooter(m, out);
   const std::string path = m.OutputPath;
   const std::string doc = ReadFile(path);
-  EXPECT_TRUE(Has(doc, "<name>Tom's \"Bar\" &amp; &lt;Grill> ]]&gt; --- &amp; &amp;nbsp;</name>")) << doc;
-  EXPECT_TRUE(Has(doc, "   <br></br>Tom's \"Bar\" & <Grill> ]]]]><![CDATA[> --- &amp; &nbsp;\r\n")) << doc;
-  EXPECT_TRUE(Has(doc, "File a&amp;b &lt;1>.kml details\r\n"));
-  EXPECT_TRUE(Has(doc, "<href>" + MarkupText(folder.string()) + "/SpeedLegend.jpg</href>"));
-  EXPECT_TRUE(Has(doc, "  <tilt>4&lt;5 &amp; ]]&gt;</tilt>"));
+  EXPECT_TRUE(Contains(doc, "<name>Tom's \"Bar\" &amp; &lt;Grill> ]]&gt; --- &amp; &amp;nbsp;</name>")) << doc;
+  EXPECT_TRUE(Contains(doc, "   <br></br>Tom's \"Bar\" & <Grill> ]]]]><![CDATA[> --- &amp; &nbsp;\r\n")) << doc;
+  EXPECT_TRUE(Contains(doc, "File a&amp;b &lt;1>.kml details\r\n"));
+  EXPECT_TRUE(Contains(doc, "<href>" + MarkupText(folder.string()) + "/SpeedLegend.jpg</href>"));
+  EXPECT_TRUE(Contains(doc, "  <tilt>4&lt;5 &amp; ]]&gt;</tilt>"));
   EXPECT_TRUE(t.platform.Messages().empty());
   ExpectPeersRead(path, {{-75, 45, 0}, {-75, 45.01, 0}, {-75, 45, 0}, {-75, 45.01, 0}, {-75, 45.01, 0}},
                   {{{-75, 45, 0}, {-75, 45.01, 0}}});
@@ -102,7 +103,7 @@ TEST(MarkupSafety, GoogleMapsSegmentNamesAndWaypointNamesStayReadable) {
   t.platform.inputAnswers = {kNasty};
   WriteTrack(t, "maps.kml");
   const std::string maps = t.folder.File("maps.kml");
-  EXPECT_TRUE(Has(ReadFile(maps), "  <name>Tom's \"Bar\" &amp; &lt;Grill> ]]&gt; --- &amp; &amp;nbsp;</name>\r\n"));
+  EXPECT_TRUE(Contains(ReadFile(maps), "  <name>Tom's \"Bar\" &amp; &lt;Grill> ]]&gt; --- &amp; &amp;nbsp;</name>\r\n"));
   ExpectPeersRead(maps, {{-75, 45, 0}, {-75, 45.01, 0}, {-75, 45.01, 0}}, {{{-75, 45, 0}, {-75, 45.01, 0}}});
 
   TestProgram w;
@@ -117,8 +118,8 @@ TEST(MarkupSafety, GoogleMapsSegmentNamesAndWaypointNamesStayReadable) {
   WriteKmlPlacemark(mw, out, "-dash-", 2.25, 48.5, alt, "FFFFFF", kPlacemarkGeneral);
   WriteKmlFooter(mw, out);
   const std::string doc = ReadFile(w.folder.File("w.kml"));
-  EXPECT_TRUE(Has(doc, "<!--  Write \"Tom's \"Bar\" & <Grill> ]]> - - - &amp; &nbsp;\" Placemark  -->\r\n"));
-  EXPECT_TRUE(Has(doc, "<!--  Write \"-dash-\" Placemark  -->\r\n"));
+  EXPECT_TRUE(Contains(doc, "<!--  Write \"Tom's \"Bar\" & <Grill> ]]> - - - &amp; &nbsp;\" Placemark  -->\r\n"));
+  EXPECT_TRUE(Contains(doc, "<!--  Write \"-dash-\" Placemark  -->\r\n"));
   ExpectPeersRead(w.folder.File("w.kml"), {{2.5, 48.75, 0}, {2.25, 48.5, 0}}, {});
 }
 

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/Text.h"
 #include "output/kml/Placemarks.h"
 #include "support/KmlTesting.h"
 
 namespace molvar {
 namespace {
 
+using testing::ExpectBox;
 using testing::TestProgram;
 using testing::WriteFile;
 using testing::WrittenLines;
@@ -88,26 +90,33 @@ TEST(Placemarks, ClampedModeZeroesTheCallersAltitude) {
   EXPECT_TRUE(HasLine(lines, "    <coordinates>1,2,0</coordinates>"));
 }
 
-TEST(Placemarks, FixedKindsUseTheirCellsAndTheCustomIconReplacesEveryKind) {
-  TestProgram t;
-  const auto start = Placemark(t, "00FF00", kPlacemarkStart);
-  EXPECT_EQ(Between(start, "      <Icon>", "      </Icon>"),
-            (std::vector<std::string>{"      <Icon>", "        <href>root://icons/palette-4.png</href>", "        <x>128</x>",
-                                      "        <y>0</y>", "        <w>32</w>", "        <h>32</h>"}));
-  const auto finish = Placemark(t, "0000FF", kPlacemarkFinish);
-  EXPECT_TRUE(HasLine(finish, "        <y>32</y>"));
-  EXPECT_TRUE(HasLine(finish, "        <x>128</x>"));
-  const auto fastest = Placemark(t, "FFFFFF", kPlacemarkFastest);
-  EXPECT_TRUE(HasLine(fastest, "        <href>root://icons/palette-3.png</href>"));
-  EXPECT_TRUE(HasLine(fastest, "        <x>64</x>"));
-  EXPECT_TRUE(HasLine(fastest, "        <y>96</y>"));
-
-  t->frmIconSelect.chkCustomIcon.Value = 1;
-  for (int16_t kind = 0; kind <= 3; ++kind) {
-    const auto lines = Placemark(t, "FFFFFF", kind);
-    EXPECT_EQ(Between(lines, "      <Icon>", "      </Icon>"),
-              (std::vector<std::string>{"      <Icon>", "        <href>" + t.folder.path().string() + "/Icons/Custom.png</href>"}))
-        << kind;
+// Start, finish and fastest have cells of their own; the custom icon replaces every kind.
+TEST(Placemarks, IconOfEachKind) {
+  struct Case {
+    int16_t kind;
+    bool custom;
+    std::vector<std::string> icon;  // after "      <Icon>"; {FOLDER} is the program folder
+  };
+  const auto cell = [](int palette, int x, int y) {
+    return std::vector<std::string>{"        <href>root://icons/palette-" + std::to_string(palette) + ".png</href>",
+                                    "        <x>" + std::to_string(x) + "</x>", "        <y>" + std::to_string(y) + "</y>",
+                                    "        <w>32</w>", "        <h>32</h>"};
+  };
+  const std::vector<std::string> custom = {"        <href>{FOLDER}/Icons/Custom.png</href>"};
+  const Case cases[] = {
+      {kPlacemarkGeneral, false, cell(4, 192, 32)}, {kPlacemarkStart, false, cell(4, 128, 0)},
+      {kPlacemarkFinish, false, cell(4, 128, 32)},  {kPlacemarkFastest, false, cell(3, 64, 96)},
+      {kPlacemarkGeneral, true, custom},            {kPlacemarkStart, true, custom},
+      {kPlacemarkFinish, true, custom},             {kPlacemarkFastest, true, custom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + (c.custom ? " custom" : ""));
+    TestProgram t;
+    t->frmIconSelect.chkCustomIcon.Value = c.custom ? 1 : 0;
+    std::vector<std::string> icon = Between(Placemark(t, "FFFFFF", c.kind), "      <Icon>", "      </Icon>");
+    for (std::string& line : icon) line = Replace(line, t.folder.path().string(), "{FOLDER}");
+    icon.erase(icon.begin());
+    EXPECT_EQ(icon, c.icon);
   }
 }
 
@@ -124,26 +133,31 @@ TEST(Placemarks, IconColourOnlyBelowFullOpacityAfterTheHalfSizeScale) {
             (std::vector<std::string>{"    <IconStyle>", "      <scale>0.5</scale>", "      <color>07FFFFFF</color>"}));
 }
 
-TEST(Placemarks, LivePositionIconTurnsWithTheCourseAndArrowCellsTurnAround) {
-  TestProgram t;
-  t->ProgramMode = kModeRealTimeNmea;
-  t->Nmea.Fields.CourseText = "350";
-  t->IconPalette = 2;
-  t->IconX = 128;
-  t->IconY = 160;
-  EXPECT_EQ(Between(Placemark(t, "FFFFFF", 0), "    <IconStyle>", "      <Icon>"),
-            (std::vector<std::string>{"    <IconStyle>", "      <heading>170</heading>"}));
-  t->IconY = 128;
-  EXPECT_TRUE(HasLine(Placemark(t, "FFFFFF", 0), "      <heading>170</heading>"));
-  t->IconY = 96;
-  EXPECT_TRUE(HasLine(Placemark(t, "FFFFFF", 0), "      <heading>350</heading>"));
-  t->Nmea.Fields.CourseText = "180";
-  t->IconY = 160;
-  EXPECT_TRUE(HasLine(Placemark(t, "FFFFFF", 0), "      <heading>360</heading>"));
-  // Outside the live mode there is no heading line.
-  t->ProgramMode = kModeConvertTracks;
-  EXPECT_EQ(Between(Placemark(t, "FFFFFF", 0), "    <IconStyle>", "      <Icon>"),
-            (std::vector<std::string>{"    <IconStyle>"}));
+// The live position turns with the course; the two arrow cells point the other way.
+TEST(Placemarks, LivePositionIconTurnsWithTheCourse) {
+  struct Case {
+    int16_t mode;
+    const char* course;
+    int16_t iconY;
+    std::vector<std::string> iconStyle;  // up to the icon
+  };
+  const Case cases[] = {
+      {kModeRealTimeNmea, "350", 160, {"    <IconStyle>", "      <heading>170</heading>"}},
+      {kModeRealTimeNmea, "350", 128, {"    <IconStyle>", "      <heading>170</heading>"}},
+      {kModeRealTimeNmea, "350", 96, {"    <IconStyle>", "      <heading>350</heading>"}},
+      {kModeRealTimeNmea, "180", 160, {"    <IconStyle>", "      <heading>360</heading>"}},
+      {kModeConvertTracks, "180", 160, {"    <IconStyle>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.course) + " at y " + std::to_string(c.iconY));
+    TestProgram t;
+    t->ProgramMode = c.mode;
+    t->Nmea.Fields.CourseText = c.course;
+    t->IconPalette = 2;
+    t->IconX = 128;
+    t->IconY = c.iconY;
+    EXPECT_EQ(Between(Placemark(t, "FFFFFF", 0), "    <IconStyle>", "      <Icon>"), c.iconStyle);
+  }
 }
 
 TEST(Placemarks, GoogleMapsStyleNamesTheMapsIconOfTheChosenCell) {
@@ -161,19 +175,23 @@ TEST(Placemarks, GoogleMapsStyleNamesTheMapsIconOfTheChosenCell) {
   EXPECT_FALSE(HasLine(lines, "  <styleUrl>root://styleMaps#default?iconId=0x307</styleUrl>"));
 }
 
-TEST(Placemarks, GoogleMapsIconCellsRoundHalfToEven) {
-  TestProgram t;
-  Molvar& m = *t;
-  m.IconPalette = 0;
-  m.IconX = 0;
-  m.IconY = 224;
-  EXPECT_EQ(GoogleMapsIconFile(m), "pal2/icon0.png");
-  m.IconX = 16;  // column 0.5 -> 0
-  m.IconY = 16;  // row 6.5 -> 6
-  EXPECT_EQ(GoogleMapsIconFile(m), "pal2/icon48.png");
-  m.IconX = 48;  // column 1.5 -> 2
-  m.IconY = 48;  // row 5.5 -> 6
-  EXPECT_EQ(GoogleMapsIconFile(m), "pal2/icon50.png");
+// Row 7 - y/32 and column x/32 round half to even; the chooser picks cells counted from the bottom.
+TEST(Placemarks, GoogleMapsIconOfTheChosenCell) {
+  struct Case {
+    int16_t palette, x, y;
+    const char* file;
+  };
+  const Case cases[] = {
+      {0, 0, 224, "pal2/icon0.png"},  {0, 16, 16, "pal2/icon48.png"},  {0, 48, 48, "pal2/icon50.png"},
+      {2, 96, 32, "pal4/icon51.png"}, {2, 224, 0, "pal4/icon63.png"},
+  };
+  for (const Case& c : cases) {
+    TestProgram t;
+    t->IconPalette = c.palette;
+    t->IconX = c.x;
+    t->IconY = c.y;
+    EXPECT_EQ(GoogleMapsIconFile(*t), c.file);
+  }
 }
 
 void AddSpan(TestProgram& t, const char* end) {
@@ -214,11 +232,9 @@ TEST(Placemarks, UnreadableTimeInTheBalloonReportsTheBug) {
   AddSpan(t, "later");
   t->frmMain.chkBalloon.Value = 1;
   Placemark(t, "0000FF", kPlacemarkFinish);
-  const auto boxes = t.platform.Messages();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "WriteKmlPlacemark bug " + RuntimeError::StandardDescription(kErrTypeMismatch));
-  EXPECT_EQ(boxes[0].title, "Error");
-  EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+  ASSERT_EQ(t.platform.Messages().size(), 1u);
+  ExpectBox(t.platform.Messages()[0], "WriteKmlPlacemark bug " + RuntimeError::StandardDescription(kErrTypeMismatch),
+            "Error");
 }
 
 TEST(Placemarks, StationDescriptions) {
@@ -285,31 +301,28 @@ TEST(IconChooser, MissingPictureLeavesThePreviewEmpty) {
 }
 
 TEST(IconChooser, LeftPressChoosesTheCellCountedFromTheBottom) {
-  TestProgram t;
-  Molvar& m = *t;
-  m.IconPalette = 2;
-  picBig_MouseDown(m, kLeftButton, 10, 5);
-  EXPECT_EQ(m.IconX, 0);
-  EXPECT_EQ(m.IconY, 224);
-  EXPECT_EQ(GoogleMapsIconFile(m), "pal4/icon0.png");
-  EXPECT_EQ(m.frmIconSelect.MarkerX, 0);
-  EXPECT_EQ(m.frmIconSelect.MarkerY, 224);
-  picBig_MouseDown(m, kLeftButton, 100.7, 200.2);
-  EXPECT_EQ(m.IconX, 96);
-  EXPECT_EQ(m.IconY, 32);
-  EXPECT_EQ(GoogleMapsIconFile(m), "pal4/icon51.png");
-  picBig_MouseDown(m, kLeftButton, 255.9, 255.9);
-  EXPECT_EQ(m.IconX, 224);
-  EXPECT_EQ(m.IconY, 0);
-  EXPECT_EQ(GoogleMapsIconFile(m), "pal4/icon63.png");
-  // Cell edges: 32 is the second cell.
-  picBig_MouseDown(m, kLeftButton, 32, 31.99);
-  EXPECT_EQ(m.IconX, 32);
-  EXPECT_EQ(m.IconY, 224);
-  // Other buttons choose nothing.
-  picBig_MouseDown(m, 2, 200, 200);
-  EXPECT_EQ(m.IconX, 32);
-  EXPECT_EQ(m.IconY, 224);
+  struct Case {
+    int button;
+    double x, y;
+    int16_t iconX, iconY;
+  };
+  const Case cases[] = {
+      {kLeftButton, 10, 5, 0, 224},     {kLeftButton, 100.7, 200.2, 96, 32}, {kLeftButton, 255.9, 255.9, 224, 0},
+      {kLeftButton, 32, 31.99, 32, 224},  // 32 is the second cell
+      {2, 200, 200, 192, 32},             // other buttons leave the choice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    TestProgram t;
+    Molvar& m = *t;
+    picBig_MouseDown(m, c.button, c.x, c.y);
+    EXPECT_EQ(m.IconX, c.iconX);
+    EXPECT_EQ(m.IconY, c.iconY);
+    if (c.button == kLeftButton) {
+      EXPECT_EQ(m.frmIconSelect.MarkerX, c.iconX);
+      EXPECT_EQ(m.frmIconSelect.MarkerY, c.iconY);
+    }
+  }
 }
 
 TEST(IconChooser, MovingShowsTheCellUnderThePointerWithoutChoosingIt) {

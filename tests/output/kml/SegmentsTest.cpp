@@ -12,6 +12,7 @@
 namespace molvar {
 namespace {
 
+using testing::ExpectBox;
 using testing::TestProgram;
 using testing::WrittenLines;
 
@@ -25,36 +26,42 @@ std::vector<std::pair<int32_t, int32_t>> Segments(Molvar& m) {
   return calls;
 }
 
-TEST(Segments, LoopStartsASegmentAtEveryFlagWithItsPointCount) {
-  TestProgram t;
-  Molvar& m = *t;
-  AddPoints(t, 6);
-  m.Track.at(3).Flag = 1;
-  m.Track.at(6).Flag = 1;
-  MarkDays(m);
-  MarkSegments(m);
-  EXPECT_EQ(Segments(m), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {3, 3}, {6, 1}}));
-  EXPECT_EQ(m.Kml.SegmentCount, 3);
-  EXPECT_EQ(m.Kml.CurrentPoint, 6);
-  EXPECT_EQ(m.Kml.DayCount, 1);
-}
-
-TEST(Segments, CollapsedLoopStartsOnlyAtNewDaysAndLeavesCurrentPoint) {
-  TestProgram t;
-  Molvar& m = *t;
-  t.AddPoint(45.00, -75.0, "2007-05-01 11:00:00 PM");
-  t.AddPoint(45.01, -75.0, "2007-05-01 11:01:00 PM");
-  t.AddPoint(45.02, -75.0, "2007-05-02 01:00:00 AM");
-  t.AddPoint(45.03, -75.0, "2007-05-03 01:00:00 AM");
-  m.Track.at(2).Flag = 1;
-  m.frmMain.chkCollapse.Value = 1;
-  MarkDays(m);
-  MarkSegments(m);
-  m.Kml.CurrentPoint = 0;
-  EXPECT_EQ(Segments(m), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {3, 1}, {4, 1}}));
-  EXPECT_EQ(m.Kml.SegmentCount, 3);
-  EXPECT_EQ(m.Kml.DayCount, 3);
-  EXPECT_EQ(m.Kml.CurrentPoint, 0);
+// A segment starts at every flag with its point count; collapsed, only at new days, leaving
+// CurrentPoint alone.
+TEST(Segments, LoopCallsEachSegmentWithItsStartAndCount) {
+  struct Case {
+    bool collapsed;
+    std::vector<const char*> times;
+    std::vector<int> flagged;
+    std::vector<std::pair<int32_t, int32_t>> segments;
+    int16_t days;
+    int32_t currentPoint;  // 0 before the loop
+  };
+  const char* day1 = "2007-05-01 11:00:00 PM";
+  const Case cases[] = {
+      {false, {day1, day1, day1, day1, day1, day1}, {3, 6}, {{1, 2}, {3, 3}, {6, 1}}, 1, 6},
+      {true,
+       {day1, "2007-05-01 11:01:00 PM", "2007-05-02 01:00:00 AM", "2007-05-03 01:00:00 AM"},
+       {2},
+       {{1, 2}, {3, 1}, {4, 1}},
+       3,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collapsed);
+    TestProgram t;
+    Molvar& m = *t;
+    for (std::size_t i = 0; i < c.times.size(); ++i) t.AddPoint(45.0 + 0.01 * static_cast<double>(i), -75.0, c.times[i]);
+    for (const int i : c.flagged) m.Track.at(i).Flag = 1;
+    m.frmMain.chkCollapse.Value = c.collapsed ? 1 : 0;
+    MarkDays(m);
+    MarkSegments(m);
+    m.Kml.CurrentPoint = 0;
+    EXPECT_EQ(Segments(m), c.segments);
+    EXPECT_EQ(m.Kml.SegmentCount, static_cast<int16_t>(c.segments.size()));
+    EXPECT_EQ(m.Kml.DayCount, c.days);
+    EXPECT_EQ(m.Kml.CurrentPoint, c.currentPoint);
+  }
 }
 
 TEST(Segments, ColourStringsCarryTheTransparencyAsTwoHexDigits) {
@@ -96,10 +103,7 @@ TEST(Segments, VaryColorPtrReportsAnIndexOutsideThePaletteAndUsesEntryZero) {
   EXPECT_EQ(VaryColorPtr(m, 11), 0);
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "VaryColorPtr out of range: \r\n12");
-  EXPECT_EQ(boxes[0].title, " Error!");
-  EXPECT_EQ(boxes[0].buttons, MsgButtons::OK);
-  EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+  ExpectBox(boxes[0], "VaryColorPtr out of range: \r\n12", " Error!");
   EXPECT_EQ(boxes[1].text, "VaryColorPtr out of range: \r\n10");
   // Segment and day colours wrap around the ten entries.
   m.UserColorPointer = 7;
@@ -135,11 +139,8 @@ TEST(Segments, SegmentPastTheLastPointReportsTheBug) {
   TestProgram t;
   AddPoints(t, 2);
   WrittenLines(t, [](Molvar& mv, OutputFile& out) { WriteKmlTrackSegment(mv, out, 5, 1); });
-  const auto boxes = t.platform.Messages();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "WriteKmlTrackSegment bug " + RuntimeError::StandardDescription(kErrSubscript));
-  EXPECT_EQ(boxes[0].title, "Error");
-  EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+  ASSERT_EQ(t.platform.Messages().size(), 1u);
+  ExpectBox(t.platform.Messages()[0], "WriteKmlTrackSegment bug " + RuntimeError::StandardDescription(kErrSubscript), "Error");
 }
 
 TEST(Segments, TitleUsesTheDayCountWhenCollapsed) {
