@@ -1,7 +1,9 @@
 #include "core/Markup.h"
 
 #include <cstdint>
+#include <optional>
 
+#include "core/Encoding.h"
 #include "core/Text.h"
 
 namespace molvar {
@@ -39,26 +41,6 @@ std::size_t EntityLength(std::string_view s) {
   return IsResolvableReference(s.substr(1, semicolon - 1)) ? semicolon + 1 : 0;
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `s`, 0 if the first byte does not begin one.
-std::size_t Utf8SequenceLength(std::string_view s) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  std::size_t n = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) n = 2;
-  else if (b0 >= 0xE0 && b0 <= 0xEF) n = 3;
-  else if (b0 >= 0xF0 && b0 <= 0xF4) n = 4;
-  else return 0;
-  if (s.size() < n) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 0;
-  }
-  const auto b1 = static_cast<unsigned char>(s[1]);
-  if (b0 == 0xE0 && b1 < 0xA0) return 0;  // overlong
-  if (b0 == 0xED && b1 >= 0xA0) return 0;  // surrogates
-  if (b0 == 0xF0 && b1 < 0x90) return 0;
-  if (b0 == 0xF4 && b1 >= 0x90) return 0;
-  return n;
-}
-
 bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
 enum class Context { Text, Attribute, Cdata };
@@ -69,8 +51,40 @@ bool IsPlain(char c) {
   return u >= 0x20 && u < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != ']';
 }
 
+constexpr std::string_view kCdataOpen = "<![CDATA[";
+
+// "&#x20AC;" for a character the document's encoding lacks. CDATA cannot hold a reference, so
+// there the section is closed around it; a run of such characters shares one break.
+void AppendCharacterReference(std::string& out, char32_t c, Context context, std::size_t& reopenedAt) {
+  if (context == Context::Cdata) {
+    if (out.size() == reopenedAt) out.resize(out.size() - kCdataOpen.size());
+    else out += "]]>";
+  }
+  out += "&#x";
+  int shift = 20;
+  while (shift > 0 && (c >> shift) == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(c >> shift) & 0xF];
+  out += ';';
+  if (context == Context::Cdata) {
+    out += kCdataOpen;
+    reopenedAt = out.size();
+  }
+}
+
+// One character of a UTF-8 text going into a Latin-1 document: its byte up to U+00FF, else a
+// reference; a character XML forbids is left out.
+void AppendLatin1Character(std::string& out, char32_t c, Context context, std::size_t& reopenedAt) {
+  if (c <= 0xFF) out += static_cast<char>(c);
+  else if (IsLegalXmlChar(c)) AppendCharacterReference(out, c, context, reopenedAt);
+}
+
 void EscapeInto(std::string& out, std::string_view text, Context context, MarkupEncoding encoding) {
   const std::size_t begin = out.size();
+  // Whether a Latin-1 document gets this text converted from UTF-8: decided at its first byte
+  // above ASCII, so an all-ASCII text is scanned once. The ASCII before that byte cannot change
+  // the text's kind.
+  std::optional<bool> convertUtf8;
+  std::size_t reopenedAt = std::string::npos;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t run = i;
     while (run < text.size() && IsPlain(text[run])) ++run;
@@ -92,6 +106,15 @@ void EscapeInto(std::string& out, std::string_view text, Context context, Markup
         ++i;
       }
       continue;
+    }
+    if (u >= 0x80 && encoding == MarkupEncoding::Latin1) {
+      if (!convertUtf8) convertUtf8 = ClassifyText(text.substr(i)) == TextKind::Utf8;
+      if (*convertUtf8) {
+        const std::size_t n = Utf8SequenceLength(text.substr(i));
+        AppendLatin1Character(out, Utf8Character(text.substr(i), n), context, reopenedAt);
+        i += n;
+        continue;
+      }
     }
     if (IsForbiddenControl(u)) {
       ++i;

@@ -1,15 +1,18 @@
 #pragma once
 // Text from outside (titles, names, descriptions, file names) on its way into XML. Only what would
 // break the document is changed: a bare "&", "<", a quote inside an attribute, control characters
-// XML forbids, bytes that are not UTF-8 (taken as Latin-1), and "]]>". References a reader resolves
+// XML forbids, characters the document's encoding lacks, and "]]>". References a reader resolves
 // without a DTD ("&amp;", "&#176;") stay as they are; any other "&" ("&nbsp;") is escaped.
 #include <string>
 #include <string_view>
 
 namespace molvar {
 
-// The document's declared encoding: in a UTF-8 document a byte that does not begin a UTF-8
-// sequence is taken as Latin-1 and converted; in a Latin-1 document every byte is a character.
+// The document's declared encoding. In a UTF-8 document a byte that does not begin a UTF-8
+// sequence is taken as Latin-1 and converted. In a Latin-1 document a text that is UTF-8 (see
+// ClassifyText) is converted: characters up to U+00FF as their byte, the others as character
+// references ("&#x20AC;", outside CDATA, which cannot hold one); any other text is already 8-bit
+// and every byte is a character.
 enum class MarkupEncoding { Utf8, Latin1 };
 
 // Element content.

@@ -1,6 +1,7 @@
 #pragma once
 // GPX 1.0 output: a track as segments (inside one trk when converting track files) or waypoints.
-// The document is declared ISO-8859-1, so outside text goes in as 8-bit characters.
+// The document is declared ISO-8859-1: UTF-8 text is converted to it, characters beyond Latin-1
+// as references; older 8-bit text goes in as the Latin-1 characters it is.
 #include <cstdint>
 #include <string>
 #include <string_view>

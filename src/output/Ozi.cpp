@@ -1,11 +1,13 @@
 #include "output/Ozi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/BlockWriter.h"
 #include "core/DateTime.h"
+#include "core/Encoding.h"
 #include "core/Numbers.h"
 #include "core/OutputFile.h"
 #include "core/Text.h"
@@ -41,11 +43,38 @@ std::string_view OziDateTimePart(std::string_view text, int16_t part) {
   return part == 0 ? text.substr(0, blank) : text.substr(blank + 1);
 }
 
+namespace {
+
+char OziFieldByte(char c) {
+  if (c == ',') return kOziComma;
+  if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return ' ';
+  return c;
+}
+
+// A character of a UTF-8 text in Windows-1252, the code page Ozi files are written in.
+char OziFieldCharacter(char32_t c) {
+  if (c < 0x80) return OziFieldByte(static_cast<char>(c));
+  if (c <= 0x9F) return ' ';  // C1 controls
+  const auto byte = Windows1252Byte(c);
+  return byte ? static_cast<char>(*byte) : '?';
+}
+
+}  // namespace
+
 std::string OziFieldText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == ',') c = kOziComma;
-    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) out += OziFieldByte(text[i++]);
+  // Decided at the first byte above ASCII, so an all-ASCII text is scanned once.
+  if (i == text.size() || ClassifyText(text.substr(i)) == TextKind::EightBit) {
+    while (i < text.size()) out += OziFieldByte(text[i++]);
+    return out;
+  }
+  while (i < text.size()) {
+    const std::size_t n = std::max<std::size_t>(Utf8SequenceLength(text.substr(i)), 1);
+    out += OziFieldCharacter(n == 1 ? static_cast<unsigned char>(text[i]) : Utf8Character(text.substr(i), n));
+    i += n;
   }
   return out;
 }

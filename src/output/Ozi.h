@@ -29,8 +29,10 @@ std::string_view OziDateTimePart(std::string_view text, int16_t part);
 // Altitude in whole feet: metres × 3.28083 rounded as the "0" pattern rounds it, or -777 (the
 // format's "no altitude") when that is 0, as it is for the store's unknown altitude.
 long long OziFeet(int32_t metres);
-// A text as one comma-separated field: commas become the character Ozi reads as a comma inside a
-// field (209), line breaks and other control characters become blanks.
+// A text as one comma-separated field in Windows-1252, as Ozi writes it: a UTF-8 text is
+// converted, a character the code page lacks becoming "?"; any other text is already 8-bit and
+// keeps its bytes. Commas become the character Ozi reads as a comma inside a field (209), line
+// breaks and other control characters become blanks.
 std::string OziFieldText(std::string_view text);
 
 }  // namespace molvar

@@ -201,6 +201,73 @@ TEST(GpxWriter, WaypointsFollowTheNameLineWithEscapedTextsInLatin1) {
                       "name (String) = Odd ]]> name", "desc (String) = caf\xC3\xA9", "POINT (151.2153 -33.8568)"});
 }
 
+// Texts arrive as UTF-8 or as older 8-bit text; the document is declared ISO-8859-1, so each must
+// be written in that encoding for readers to see the characters it holds.
+TEST(GpxWriter, TextIsWrittenInTheDeclaredEncoding) {
+  struct Row {
+    const char* what;
+    std::string name;
+    std::string read;  // as gpsbabel and GDAL print it, in UTF-8
+  };
+  const Row rows[] = {
+      {"ascii", "Ottawa", "Ottawa"},
+      {"latin-1 letter", "Z\xC3\xBCrich", "Z\xC3\xBCrich"},
+      {"euro", "5 \xE2\x82\xAC", "5 \xE2\x82\xAC"},
+      {"cjk", "\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC"},
+      {"emoji", "\xF0\x9F\x99\x82 ok", "\xF0\x9F\x99\x82 ok"},
+      {"8-bit text", "M\xFCnster", "M\xC3\xBCnster"},
+      {"closing mark and euro", "a]]>\xE2\x82\xAC", "a]]>\xE2\x82\xAC"},
+  };
+  OutputFile out;
+  TestProgram t;
+  Molvar& m = *t;
+  m.ProgramMode = kModeConvertWaypoints;
+  m.frmMain.chkUseFilename.Value = 0;
+  m.frmMain.txtTitle.Text = "Z\xC3\xBCrich \xE2\x80\x93 \xE6\x9D\xB1 & \xF0\x9F\x99\x82";
+  m.OutputPath = t.folder.File("text.gpx");
+  m.OutputName = "text.gpx";
+  for (std::size_t k = 1; k <= std::size(rows); ++k) {
+    Waypoint& w = m.Waypoints.Add();
+    w.WptLatitude = static_cast<double>(k);
+    w.WptLongitude = 10.0 * static_cast<double>(k);
+    w.WptName = rows[k - 1].name;
+  }
+  WriteGpxHeader(m, out, m.OutputPath);
+  for (int32_t k = 1; k <= static_cast<int32_t>(std::size(rows)); ++k) WriteGpxWaypoint(m, out, k);
+  WriteGpxFooter(m, out);
+  const std::string path = m.OutputPath;
+  EXPECT_EQ(ReadFile(path), Golden("waypoints_text.gpx"));
+  ExpectWellFormedXml(path);
+
+  int rc = -1;
+  const std::string babel = RunCommand("gpsbabel -i gpx -f '" + path + "' -o unicsv,utc=0 -F - 2>&1", &rc);
+  EXPECT_EQ(rc, 0) << babel;
+  const std::string ogr = RunCommand("ogrinfo -ro -al '" + path + "' waypoints 2>&1", &rc);
+  EXPECT_EQ(rc, 0) << ogr;
+  for (std::size_t k = 1; k <= std::size(rows); ++k) {
+    const Row& row = rows[k - 1];
+    const std::string n = std::to_string(k);
+    EXPECT_NE(babel.find("\n" + n + "," + n + ".000000," + n + "0.000000,\"" + row.read + "\"\r\n"), std::string::npos)
+        << row.what << "\n" << babel;
+    EXPECT_NE(ogr.find("name (String) = " + row.read + "\n"), std::string::npos) << row.what << "\n" << ogr;
+  }
+}
+
+TEST(GpxWriter, TrackNameReadsBackAsWritten) {
+  TestProgram t;
+  Molvar& m = *t;
+  t.AddPoint(45.0, -75.0, "2007-06-01 10:00:00 AM");
+  t.AddPoint(45.01, -75.0, "2007-06-01 10:01:00 AM");
+  m.frmMain.chkUseFilename.Value = 0;
+  m.frmMain.txtTitle.Text = "Z\xC3\xBCrich \xE2\x82\xAC";
+  WriteTrack(t, "named.gpx");
+  const std::string path = t.folder.File("named.gpx");
+  EXPECT_NE(ReadFile(path).find("\r\n<trk>\r\n<name>Z\xFCrich &#x20AC;</name>\r\n"), std::string::npos);
+  ExpectWellFormedXml(path);
+  const std::string ogr = RunCommand("ogrinfo -ro -al '" + path + "' tracks 2>&1");
+  EXPECT_NE(ogr.find("name (String) = Z\xC3\xBCrich \xE2\x82\xAC\n"), std::string::npos) << ogr;
+}
+
 TEST(GpxWriter, OtherTrackSourcesHaveATrackWithoutTimeOrBounds) {
   TestProgram t;
   Molvar& m = *t;

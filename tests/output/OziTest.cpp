@@ -208,6 +208,96 @@ TEST(OziWriter, WaypointsMatchTheHandWrittenFileAndGpsbabelReadsThem) {
   EXPECT_EQ(babel.find("-777"), std::string::npos) << babel;  // read as no altitude
 }
 
+// Ozi files are Windows-1252: UTF-8 text is converted, characters it lacks become "?", text that is
+// not UTF-8 is already 8-bit and keeps its bytes; commas become 209 and controls blanks in either.
+TEST(OziWriter, FieldTextIsWindows1252) {
+  struct Case {
+    const char* what;
+    std::string text, field;
+  };
+  const Case cases[] = {
+      {"ascii", "Lake, north\r\n", "Lake\xD1 north  "},
+      {"latin-1 letters", "M\xC3\xBCnster \xC3\xA0\xC3\xBF\xC2\xA0", "M\xFCnster \xE0\xFF\xA0"},
+      {"euro and the 0x80 block",
+       "\xE2\x82\xAC\xE2\x80\x9A\xC6\x92\xE2\x80\x9E\xE2\x80\xA6\xE2\x80\xA0\xE2\x80\xA1\xCB\x86\xE2\x80\xB0"
+       "\xC5\xA0\xE2\x80\xB9\xC5\x92\xC5\xBD\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA2"
+       "\xE2\x80\x93\xE2\x80\x94\xCB\x9C\xE2\x84\xA2\xC5\xA1\xE2\x80\xBA\xC5\x93\xC5\xBE\xC5\xB8",
+       "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C"
+       "\x9E\x9F"},
+      {"cjk", "\xE6\x9D\xB1\xE4\xBA\xAC", "??"},
+      {"emoji", "\xF0\x9F\x99\x82 ok", "? ok"},
+      {"outside latin-1 and the block", "\xC4\x80 \xE2\x82\xAD", "? ?"},
+      {"c1 control", "a\xC2\x85" "b", "a b"},
+      {"8-bit text", "M\xFCnster, \x80", "M\xFCnster\xD1 \x80"},
+      {"truncated sequence", "Z\xC3", "Z\xC3"},
+      {"mixed", "Z\xC3\xBCrich M\xFCnster", "Z\xC3\xBCrich M\xFCnster"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OziFieldText(c.text), c.field) << c.what;
+}
+
+TEST(OziWriter, WaypointTextMatchesTheHandWrittenFileAndGpsbabelReadsIt) {
+  struct Row {
+    const char* what;
+    std::string name;
+    std::string read;  // as gpsbabel prints it, in UTF-8
+  };
+  const Row rows[] = {
+      {"ascii", "Ottawa", "Ottawa"},
+      {"latin-1 letter", "M\xC3\xBCnster", "M\xC3\xBCnster"},
+      {"euro", "5 \xE2\x82\xAC", "5 \xE2\x82\xAC"},
+      {"0x80 block", "\xE2\x80\x9EQ\xE2\x80\x9C \xC5\x92 \xE2\x84\xA2", "\xE2\x80\x9EQ\xE2\x80\x9C \xC5\x92 \xE2\x84\xA2"},
+      {"cjk", "\xE6\x9D\xB1\xE4\xBA\xAC", "??"},
+      {"emoji", "\xF0\x9F\x99\x82 ok", "? ok"},
+      {"8-bit text", "M\xFCnster", "M\xC3\xBCnster"},
+      {"comma", "Z\xC3\xBCrich, Altstadt", "Z\xC3\xBCrich\xC3\x91 Altstadt"},
+  };
+  OutputFile out;
+  TestProgram t;
+  Molvar& m = *t;
+  for (std::size_t k = 1; k <= std::size(rows); ++k) {
+    Waypoint& w = m.Waypoints.Add();
+    w.WptLatitude = static_cast<double>(k);
+    w.WptLongitude = 10.0 * static_cast<double>(k);
+    w.WptName = rows[k - 1].name;
+  }
+  m.OutputPath = t.folder.File("text.wpt");
+  WriteOziHeader(m, out, m.OutputPath, kOziWaypoints);
+  for (int32_t k = 1; k <= static_cast<int32_t>(std::size(rows)); ++k) WriteOziWaypoint(m, out, k);
+  out.Close();
+  EXPECT_EQ(ReadFile(m.OutputPath), Golden("waypoints_text.wpt"));
+
+  int rc = -1;
+  const std::string babel = RunCommand("gpsbabel -i ozi -f '" + m.OutputPath + "' -o unicsv -F - 2>&1", &rc);
+  EXPECT_EQ(rc, 0) << babel;
+  for (std::size_t k = 1; k <= std::size(rows); ++k) {
+    const Row& row = rows[k - 1];
+    const std::string n = std::to_string(k);
+    EXPECT_NE(babel.find("\n" + n + "," + n + ".000000," + n + "0.000000,\"" + row.read + "\""), std::string::npos)
+        << row.what << "\n" << babel;
+  }
+}
+
+TEST(OziWriter, TrackTitleIsWindows1252) {
+  OutputFile out;
+  TestProgram t;
+  Molvar& m = *t;
+  m.frmMain.chkUseFilename.Value = 0;
+  m.frmMain.txtTitle.Text = "M\xC3\xBCnster, \xE2\x82\xAC \xE6\x9D\xB1";
+  m.frmMain.sldrWidth.Value = 2;
+  m.UserColorPointer = 0;
+  t.AddPoint(45.0, -75.0, "2007-06-01 10:00:00 AM");
+  t.AddPoint(45.01, -75.0, "2007-06-01 10:01:00 AM");
+  m.OutputPath = t.folder.File("title.plt");
+  WriteOziHeader(m, out, m.OutputPath, kOziTrack);
+  WriteOziTrackPoints(m, out);
+  out.Close();
+  const std::string text = ReadFile(m.OutputPath);
+  EXPECT_NE(text.find("\r\n0,2,255,M\xFCnster\xD1 \x80 ?,1,0,0,0\r\n"), std::string::npos) << text;
+  const std::string babel = RunCommand("gpsbabel -t -i ozi -f '" + m.OutputPath + "' -o gpx -F - 2>&1");
+  EXPECT_NE(babel.find("<name>M\xC3\xBCnster\xC3\x91 \xE2\x82\xAC ?</name>"), std::string::npos) << babel;
+}
+
 // The fields our Ozi waypoint reader takes: 2 name, 3 latitude, 4 longitude, 11 description,
 // 15 altitude in feet (-777 none), each trimmed.
 TEST(OziWriter, WaypointFieldsAreWhereOurReaderTakesThem) {
