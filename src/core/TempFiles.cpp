@@ -1,20 +1,21 @@
 #include "core/TempFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace molvar {
 namespace {
@@ -71,8 +72,9 @@ void RemoveListedAndEnd(int signal) {
 // The start of the names of `target`'s temporary files: FNV-1a of its name tells them apart from
 // other targets' in the same folder.
 std::string NameStart(const fs::path& target) {
+  const std::string name = target.filename().native();
   uint64_t hash = 14695981039346656037ULL;
-  for (const char c : target.filename().native()) {
+  for (const char c : name) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ULL;
   }
@@ -81,10 +83,15 @@ std::string NameStart(const fs::path& target) {
   return std::string(kPrefix).append(hex).append("-");
 }
 
+// Unpredictable to other programs (and O_EXCL refuses a name that exists in any case). Drawn with
+// getrandom: std::random_device, where the processor's random instruction is emulated (virtual
+// machines), took longer than the rest of a small file's write.
 std::string RandomPart() {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::random_device random;
-  uint64_t bits = (uint64_t{random()} << 32) | random();
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+    bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ULL;
+  }
   std::string part(8, '0');
   for (char& c : part) {
     c = kDigits[bits % 36];
@@ -94,21 +101,24 @@ std::string RandomPart() {
 }
 
 // Deletes the temporary files of the target whose names start with `start` that no writer holds
-// locked. Only regular files are opened: no device, pipe or link is touched.
+// locked. Only regular files are removed, and only they are opened where the folder tells types.
 void RemoveLeftovers(const fs::path& folder, const std::string& start) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code statusError;
-    if (!name.starts_with(start) || !name.ends_with(kSuffix) ||
-        it->symlink_status(statusError).type() != fs::file_type::regular) {
-      continue;
-    }
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(start) || !name.ends_with(kSuffix)) continue;
+    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    }
     ::close(fd);
   }
+  ::closedir(dir);
 }
 
 // Locks the new file at `path`: false when another writer's sweep got to it first (it locked or
@@ -130,25 +140,33 @@ std::FILE* TempFile::Create(const fs::path& target, unsigned mode) {
   RemoveLeftovers(folder, start);
   for (int attempt = 0; attempt < 100; ++attempt) {
     fs::path path = folder / (start + RandomPart() + std::string(kSuffix));
+    // Listed before it is made, so that a signal the moment it exists finds it. Before it is
+    // made, the only file a signal could remove by this name is another writer's temporary file
+    // that drew the same random part (one chance in 36^8).
+    const int listed = List(path.native());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+      const int err = errno;
+      Unlist(listed);
+      if (err == EEXIST) continue;
+      errno = err;
+      return nullptr;
+    }
     if (!LockNew(fd, path)) {
       ::close(fd);
+      Unlist(listed);
       continue;
     }
+    path_ = std::move(path);
+    listed_ = listed;
     lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     std::FILE* file = lock_ >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (file == nullptr) {
       const int err = errno;
       ::close(fd);
-      ::unlink(path.c_str());
-      Forget();
+      Remove();
       errno = err;
-      return nullptr;
     }
-    path_ = std::move(path);
-    listed_ = List(path_.native());
     return file;
   }
   errno = EEXIST;
