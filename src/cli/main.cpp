@@ -7,6 +7,7 @@
 #include "app/Conversion.h"
 #include "app/ProgramFolder.h"
 #include "app/Resources.h"
+#include "core/TempFiles.h"
 #include "core/Text.h"
 #include "platform/ConsolePlatform.h"
 #include "state/Molvar.h"
@@ -98,6 +99,8 @@ void ReportSummary(const molvar::ConversionResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An interrupted conversion leaves no temporary file beside its output.
+  molvar::RemoveTemporaryFilesOnSignal();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const Arguments a = ParseArguments(args);
   if (a.help) {

@@ -7,12 +7,8 @@
 #include "core/BatchPipe.h"
 #include "core/Errors.h"
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#define MOLVAR_POSIX 1
-#endif
 
 namespace molvar {
 namespace {
@@ -33,23 +29,29 @@ int ErrorNumberFor(int err) {
   }
 }
 
-// Never reuses a file another writer has made; a private file is never readable by others, not
-// even for a moment.
-std::FILE* CreateNew(const std::filesystem::path& path, bool privateFile) {
-#ifdef MOLVAR_POSIX
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (f == nullptr) {
-    const int err = errno;
-    ::close(fd);
-    errno = err;
+constexpr int kMaxLinks = 40;  // as many as the system follows in one path
+
+// The file the chain of symbolic links at `path` ends in (`path` itself when it is no link), and
+// its permission bits (-1 when it does not exist yet). 0, or the errno when the chain is a loop
+// or cannot be read.
+int FinalTarget(const std::string& path, std::filesystem::path& target, int& mode) {
+  target = path;
+  for (int links = 0;; ++links) {
+    struct stat st{};
+    if (::lstat(target.c_str(), &st) != 0) {
+      mode = -1;  // not there: making the temporary file beside it tells why, if it cannot be made
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      mode = static_cast<int>(st.st_mode & 0777);
+      return 0;
+    }
+    if (links == kMaxLinks) return ELOOP;
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(target, ec);
+    if (ec) return ec.value();
+    target = to.is_absolute() ? to : target.parent_path() / to;
   }
-  return f;
-#else
-  (void)privateFile;
-  return std::fopen(path.string().c_str(), "wbx");
-#endif
 }
 
 // The error of a write that did not put every byte.
@@ -120,17 +122,11 @@ void OutputFile::Open(const std::string& path) {
   directBuffers_ = 0;
   buffer_.clear();
   buffer_.reserve(kFlushSize + 4096);
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string name(".");
-    name.append(target.filename().string()).append(".tmp~").append(std::to_string(attempt));
-    temp_ = folder / name;
-    file_ = CreateNew(temp_, private_);
-    if (file_ != nullptr) break;
-    if (errno != EEXIST) Fail(errno);
-  }
-  if (file_ == nullptr) Fail(EEXIST);
+  if (const int err = FinalTarget(path, target_, keptMode_); err != 0) Fail(err);
+  // Owner-only until Close gives it the mode of the file it replaces: a private file is never
+  // readable by others, not even for a moment.
+  file_ = temp_.Create(target_, private_ || keptMode_ >= 0 ? 0600 : 0666);
+  if (file_ == nullptr) Fail(errno);
 }
 
 void OutputFile::EndLine() {
@@ -179,9 +175,8 @@ void OutputFile::Close() {
   Flush();
   FinishWriteback();
   if (error_ == 0 && std::fflush(file_) != 0) error_ = errno != 0 ? errno : EIO;
-#ifdef MOLVAR_POSIX
+  KeepMode();
   if (error_ == 0 && durable_ && ::fsync(::fileno(file_)) != 0) error_ = errno;
-#endif
   if (std::fclose(file_) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
   file_ = nullptr;
   if (error_ != 0) {
@@ -189,13 +184,10 @@ void OutputFile::Close() {
     Abandon();
     Fail(err);
   }
-  std::error_code ec;
-  std::filesystem::rename(temp_, path_, ec);
-  if (ec) {
+  if (const int err = temp_.Replace(target_); err != 0) {
     Abandon();
-    Fail(ec.value());
+    Fail(err);
   }
-  temp_.clear();
   ++completed_;
 }
 
@@ -205,12 +197,18 @@ void OutputFile::Abandon() {
     std::fclose(file_);
     file_ = nullptr;
   }
-  if (!temp_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(temp_, ec);
-    temp_.clear();
-  }
+  temp_.Remove();
   buffer_.clear();
+}
+
+// A file system that cannot hold the bits (FAT) is no reason to lose the output: a failure here
+// leaves the file with the mode it was made with.
+void OutputFile::KeepMode() {
+  if (private_) {
+    ::fchmod(::fileno(file_), 0600);
+  } else if (keptMode_ >= 0) {
+    ::fchmod(::fileno(file_), static_cast<mode_t>(keptMode_));
+  }
 }
 
 void OutputFile::Fail(int err) {

@@ -2,12 +2,16 @@
 // One text file being written: 8-bit text, CR LF after every line, gathered in a large buffer and
 // written to a temporary file beside the target, which replaces the target only when the file is
 // closed complete. Readers of the target (Google Earth reloading a live file) never see half a
-// file, and a failed write leaves the previous file as it was.
+// file, and a failed write leaves the previous file as it was. A replaced file keeps its
+// permission bits, and a symbolic link at the path keeps pointing where it did: the file at the
+// end of its chain is the one replaced.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/TempFiles.h"
 
 namespace molvar {
 
@@ -19,7 +23,8 @@ class OutputFile {
   ~OutputFile();
 
   // Opens `path` for writing (a file still open is abandoned first). Raises RuntimeError with the
-  // file and the reason when the temporary file cannot be created.
+  // file and the reason when the temporary file cannot be created or `path` is a link that leads
+  // nowhere (a loop).
   void Open(const std::string& path);
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Path() const { return path_; }
@@ -52,6 +57,8 @@ class OutputFile {
   void Flush();
   // Waits for the writes in flight; keeps their first error.
   void FinishWriteback();
+  // Gives the file the permission bits of the file it replaces, or owner-only when private.
+  void KeepMode();
   [[noreturn]] void Fail(int err);
 
   static constexpr std::size_t kFlushSize = 1 << 20;
@@ -62,7 +69,9 @@ class OutputFile {
   std::unique_ptr<Writeback> writeback_;
   std::FILE* file_ = nullptr;
   std::string path_;
-  std::filesystem::path temp_;
+  std::filesystem::path target_;  // the file replaced: path_, or where its links lead
+  int keptMode_ = -1;             // the permission bits of the file replaced; -1: a new file
+  TempFile temp_;
   std::string buffer_;
   int error_ = 0;
   int directBuffers_ = 0;  // full buffers written before the writeback started
