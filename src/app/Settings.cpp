@@ -1,5 +1,9 @@
 #include "app/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
 #include <initializer_list>
@@ -22,11 +26,22 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// Reads a whole file. 0 when read, else the errno of the failure (ENOENT for a missing file).
+// Reads a whole regular file. 0 when read, else the errno of the failure (ENOENT for a missing
+// file). Anything but a regular file is refused before it is read: a FIFO would block start-up.
 int ReadWholeFile(const std::string& path, std::string& content) {
   content.clear();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return errno != 0 ? errno : EIO;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno != 0 ? errno : EIO;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(::fdopen(fd, "rb"), &std::fclose);
+  if (!f) {
+    ::close(fd);
+    return EIO;
+  }
   std::array<char, 65536> buf{};
   for (;;) {
     const std::size_t n = std::fread(buf.data(), 1, buf.size(), f.get());

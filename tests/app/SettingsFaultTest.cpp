@@ -2,6 +2,11 @@
 // folder that takes no new file, and settings files that cannot be read.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/Settings.h"
@@ -135,6 +140,36 @@ TEST(SettingsFault, SettingsFileThatIsAFolder) {
   EXPECT_TRUE(Contains(boxes[1].text, t.folder.File(kSettingsFileName))) << boxes[1].text;
   EXPECT_EQ(ReadFile(t.folder.File("Molvar.ini/keep")), "user data");
   EXPECT_EQ(NamesIn(t.folder.path()), (std::vector<std::string>{kSettingsFileName, kAgwpeFileName}));
+}
+
+// A Molvar.ini or TrackData.txt that is a FIFO (or any other non-regular file) is not waited on:
+// start-up gives the settings error box and the defaults. Run in a child, so a start-up that
+// blocks ends the test instead of hanging it.
+TEST(SettingsFault, SettingsFilesThatAreFifosDoNotBlockTheStart) {
+  for (const char* name : {kSettingsFileName, kTrackDataFileName}) {
+    SCOPED_TRACE(name);
+    TestProgram t;
+    if (std::string(name) == kTrackDataFileName) WriteFile(t.folder.File(kSettingsFileName), Golden("changed.ini"));
+    ASSERT_EQ(::mkfifo(t.folder.File(name).c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      LoadSettings(*t);
+      const auto boxes = t.platform.Messages();
+      const bool iniFailed = boxes.size() == 1 && StartsWith(boxes[0].text, std::string(kIniErrorStart) + "75");
+      const bool expected = std::string(name) == kSettingsFileName ? iniFailed && t->frmMain.txtEyeAlt.Text == "2000"
+                                                                   : boxes.empty() && !t->frmMain.cmdRefresh.Enabled;
+      ::_exit(expected ? 0 : 1);
+    }
+    int status = -1;
+    for (int tries = 0; tries < 100 && ::waitpid(child, &status, WNOHANG) == 0; ++tries) ::usleep(50000);
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "start-up blocked on the FIFO";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 // A Molvar.ini the program may not read: as the settings file is rewritten at every close, the
