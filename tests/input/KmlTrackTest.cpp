@@ -270,7 +270,7 @@ TEST(ReadKmlFile, GxTrackOnOneLineWithoutLineString) {
 TEST(ReadKmlFile, CoordinateLineOverOneMebibyteIsReadWhole) {
   KmlFile f;
   std::string file = "<kml><Placemark><LineString><coordinates>";
-  const int count = 100000;
+  const int count = 170000;
   for (int i = 0; i < count; ++i) file += (i % 2 == 0 ? "-75.1,45.2,1 " : "-75.2,45.3,2 ");
   ASSERT_GT(file.size(), 2u << 20);
   file += "-75.3,45.4,3</coordinates></LineString></Placemark></kml>\n";
@@ -283,29 +283,33 @@ TEST(ReadKmlFile, CoordinateLineOverOneMebibyteIsReadWhole) {
   }
 }
 
+// gpsbabel writes the track as a LineString; with track=1 also as a gx:Track with the times,
+// ahead of the LineString. Both are tracks of the file, so both are read, each a segment.
 TEST(ReadKmlFile, ReadsKmlWrittenByGpsbabel) {
   struct Case {
     const char* options;
-    bool times;
+    int32_t points;
+    bool timedFirst;  // a gx:Track with the times comes first
   };
-  for (const Case c : {Case{"kml", false}, Case{"kml,track=1", true}}) {
+  for (const Case c : {Case{"kml", 3, false}, Case{"kml,track=1", 6, true}}) {
     KmlFile f;
     f->GmtMinutes = -300;
     const std::string path = testing::WriteWithGpsbabel(f.folder, kPeerCsv, c.options, "track.kml");
     if (path.empty()) GTEST_SKIP() << "gpsbabel is not available";
     f.ReadPath(path);
-    ASSERT_EQ(f->Track.PointCount, 3) << c.options;
+    ASSERT_EQ(f->Track.PointCount, c.points) << c.options;
     const TrackStore& t = f->Track;
     const double lon[] = {-75.2, -75.21, -75.22};
     const double lat[] = {45.1, 45.11, 45.12};
     const int32_t alt[] = {102, 110, 120};
     const char* time[] = {"2007-03-14 08:45:12 AM", "2007-03-14 08:46:12 AM", "2007-03-14 08:47:12 AM"};
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_DOUBLE_EQ(t.at(i + 1).Longitude, lon[i]) << c.options;
-      EXPECT_DOUBLE_EQ(t.at(i + 1).Latitude, lat[i]) << c.options;
-      EXPECT_EQ(t.at(i + 1).Altitude, alt[i]) << c.options;
-      EXPECT_EQ(t.at(i + 1).Flag, i == 0 ? 1 : 0) << c.options;
-      EXPECT_EQ(t.at(i + 1).DateTime.view(), c.times ? time[i] : "") << c.options;
+    for (int32_t i = 0; i < c.points; ++i) {
+      const TrackPoint& p = t.at(i + 1);
+      EXPECT_DOUBLE_EQ(p.Longitude, lon[i % 3]) << c.options << i;
+      EXPECT_DOUBLE_EQ(p.Latitude, lat[i % 3]) << c.options << i;
+      EXPECT_EQ(p.Altitude, alt[i % 3]) << c.options << i;
+      EXPECT_EQ(p.Flag, i % 3 == 0 ? 1 : 0) << c.options << i;
+      EXPECT_EQ(p.DateTime.view(), c.timedFirst && i < 3 ? time[i] : "") << c.options << i;
     }
     EXPECT_NEAR(t.at(2).Distance, 1.3610709, 1e-7);
     EXPECT_TRUE(f.platform.Messages().empty());
