@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "input/CsvTracks.h"
 #include "input/KelTrack.h"
+#include "input/KmlTrack.h"
 #include "input/Nmea.h"
 #include "input/OziTrack.h"
 #include "input/XmlTracks.h"
@@ -25,7 +26,7 @@ void ReadLine(Molvar& m, int type, std::string& line) {
     case 3: ParseNMEA(m, line); break;
     case 4: ReadOrionCsvLine(m, line); break;
     case 5: ReadCsv2Line(m, line); break;
-    case 6: ReadKmlCoordinateLine(m, UCase(line)); break;
+    case 6: ReadKmlLine(m, UCase(line)); break;
     case 7: ReadAprsFileLine(m, line); break;
     default: ReadKelLine(m, line); break;
   }

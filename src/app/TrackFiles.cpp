@@ -16,13 +16,9 @@ constexpr int32_t kTestBoxPointLimit = 500;
 
 void SkipHeader(Molvar& m, LineReader& in, int16_t type) {
   std::string line;
-  if (TrackFormatOf(type)->headerUntilLineString) {
+  if (TrackFormatOf(type)->noStartFinishMarks) {
     m.frmMain.chkStartFinish.Value = 0;
     m.frmMain.chkFastest.Value = 0;
-    while (in.Next(line)) {
-      if (Contains(UCase(line), "<LINESTRING>")) return;
-    }
-    return;
   }
   for (int i = 0; i < TrackFormatOf(type)->headerLines && in.Next(line); ++i) {
   }
@@ -31,6 +27,7 @@ void SkipHeader(Molvar& m, LineReader& in, int16_t type) {
 void ResetReaders(Molvar& m) {
   m.GpxReader.Reset();
   m.XmlReader.Reset();
+  m.KmlReader.Reset();
 }
 
 // The markup readers find the tags of the lines ahead on a second thread; the test box, which
@@ -70,7 +67,8 @@ bool ReadTrackFile(Molvar& m, bool fromDrop) {
     NormaliseViewSettings(m);
     const int16_t type = m.TrackFileType;
     if (TrackFormatOf(type) != nullptr) {
-      LineReader in(m.LastSourceFile);
+      LineReader in(m.LastSourceFile,
+                    TrackFormatOf(type)->longLinesInPieces ? LongLines::kInPieces : LongLines::kCut);
       SkipHeader(m, in, type);
       ReadLines(m, in, type);
     }

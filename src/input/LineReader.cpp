@@ -19,7 +19,8 @@ const char* FindLineEnd(const char* start, std::size_t n) {
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "rb")) {
+LineReader::LineReader(const std::string& path, LongLines longLines)
+    : path_(path), file_(std::fopen(path.c_str(), "rb")), longLines_(longLines) {
   if (!file_) {
     const int err = errno;
     throw FileError(err == ENOENT ? kErrFileNotFound : kErrPathFileAccess, path, err);
@@ -44,6 +45,11 @@ bool LineReader::Fill() {
 bool LineReader::Next(std::string_view& line) {
   carry_.clear();
   bool any = false;
+  if (inLongLine_) {
+    carry_.swap(rest_);
+    inLongLine_ = false;
+    any = true;
+  }
   for (;;) {
     if (pos_ >= size_ && !Fill()) {
       line = carry_;
@@ -61,6 +67,13 @@ bool LineReader::Next(std::string_view& line) {
     const char* end = FindLineEnd(start, available);
     const std::size_t length = end ? static_cast<std::size_t>(end - start) : available;
     any = true;
+    if (longLines_ == LongLines::kInPieces && length > kMaxLineLength - carry_.size()) {
+      const std::size_t room = kMaxLineLength - carry_.size();
+      carry_.append(start, room);
+      pos_ += room;  // the rest of the line is read for the next piece
+      HandOutPiece(line);
+      return true;
+    }
     if (end) {
       pos_ += length + 1;
       // The LF of a CR LF is taken now, or at the next call when the buffer ends between them.
@@ -85,6 +98,15 @@ bool LineReader::Next(std::string_view& line) {
       return true;
     }
   }
+}
+
+void LineReader::HandOutPiece(std::string_view& line) {
+  const std::size_t blank = carry_.find_last_of(" \t");
+  const std::size_t cut = blank == std::string::npos ? carry_.size() : blank + 1;
+  rest_.assign(carry_, cut);
+  carry_.resize(cut);
+  inLongLine_ = true;
+  line = carry_;
 }
 
 bool LineReader::Next(std::string& line) {

@@ -6,6 +6,7 @@
 #include "input/AprsText.h"
 #include "input/CsvTracks.h"
 #include "input/KelTrack.h"
+#include "input/KmlTrack.h"
 #include "input/Nmea.h"
 #include "input/OziTrack.h"
 #include "input/XmlTracks.h"
@@ -30,7 +31,7 @@ void ReadNmeaFileLine(Molvar& m, std::string_view line) {
   ParseNMEA(m, sentence);
 }
 
-void ReadKmlFileLine(Molvar& m, std::string_view line) { ReadKmlCoordinateLine(m, UCase(line)); }
+void ReadKmlFileLine(Molvar& m, std::string_view line) { ReadKmlLine(m, UCase(line)); }
 
 void ReadTrackLine(Molvar& m, int16_t type, std::string_view line) {
   if (TrackFormatOf(type) != nullptr) kLineReaders[static_cast<std::size_t>(type)](m, line);

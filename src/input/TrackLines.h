@@ -15,7 +15,7 @@ void ReadMarkupTrackLines(Molvar& m, int16_t type, LineReader& in);
 
 // One line of an NMEA text file.
 void ReadNmeaFileLine(Molvar& m, std::string_view line);
-// One line of a KML track after its "<LINESTRING>" line, in any letter case.
+// One line of a KML track file, in any letter case.
 void ReadKmlFileLine(Molvar& m, std::string_view line);
 
 }  // namespace molvar

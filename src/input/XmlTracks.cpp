@@ -223,79 +223,6 @@ void ReadMarkupTrackLines(Molvar& m, MarkupReaderState& s, const MarkupVocabular
   ReadAhead<KeptPointTexts>(in, find, store, report);
 }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view TrimWhite(std::string_view s) {
-  while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-struct KmlTuple {
-  double longitude = 0;
-  double latitude = 0;
-  int32_t altitude = 0;
-};
-
-// A tuple with a real position; false for anything else (white space only, words).
-bool ParseKmlTuple(const std::array<std::string_view, 3>& field, KmlTuple& tuple) {
-  if (!TryParseNumber(TrimWhite(field[0]), tuple.longitude)) return false;
-  if (!TryParseNumber(TrimWhite(field[1]), tuple.latitude)) return false;
-  tuple.altitude = WholeNumberOr0(TrimWhite(field[2]));
-  return true;
-}
-
-void StoreKmlTuple(Molvar& m, const KmlTuple& tuple) {
-  TrackPoint& p = AppendTrackPoint(m);
-  p.Longitude = tuple.longitude;
-  p.Latitude = tuple.latitude;
-  p.Altitude = tuple.altitude;
-  CalcSpeedDistance(m, m.Track.PointCount);
-}
-
-// Calls `take` for each "lon,lat,alt" tuple of the line. A comma moves to the next field and, after
-// the altitude, ends the tuple; white space after a value ends it too unless a comma comes next
-// (blanks around the commas of one tuple). One pass, so no line is too long for it.
-template <typename Take>
-void SplitKmlTuples(std::string_view line, Take take) {
-  std::array<std::string_view, 3> field{};
-  std::size_t index = 0;       // field being collected
-  std::size_t fieldStart = 0;
-  bool tupleHasValue = false;  // a character other than white space since the tuple began
-  bool fieldHasValue = false;
-  bool gap = false;            // white space after a value
-  auto closeTuple = [&](std::size_t end) {
-    field[index] = line.substr(fieldStart, end - fieldStart);
-    if (tupleHasValue) take(field);
-    field = {};
-    index = 0;
-    tupleHasValue = fieldHasValue = gap = false;
-  };
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == ',') {
-      gap = false;
-      if (index == 2) {
-        closeTuple(i);
-      } else {
-        field[index] = line.substr(fieldStart, i - fieldStart);
-        ++index;
-        fieldHasValue = false;
-      }
-      fieldStart = i + 1;
-    } else if (IsWhite(c)) {
-      if (fieldHasValue) gap = true;
-    } else {
-      if (gap) {
-        closeTuple(i);
-        fieldStart = i;
-      }
-      tupleHasValue = fieldHasValue = true;
-    }
-  }
-  closeTuple(line.size());
-}
-
 }  // namespace
 
 void ReadGpxLine(Molvar& m, std::string_view line) { ReadMarkupLine(m, m.GpxReader, kGpx, kGpxMarks, line); }
@@ -305,29 +232,6 @@ void ReadXmlLine(Molvar& m, std::string_view line) { ReadMarkupLine(m, m.XmlRead
 void ReadGpxTrackLines(Molvar& m, LineReader& in) { ReadMarkupTrackLines(m, m.GpxReader, kGpx, kGpxMarks, in); }
 
 void ReadXmlTrackLines(Molvar& m, LineReader& in) { ReadMarkupTrackLines(m, m.XmlReader, kXml, kXmlMarks, in); }
-
-void ReadKmlCoordinateLine(Molvar& m, std::string_view line) {
-  if (line.empty() || Contains(line, "<")) return;
-  try {
-    // Each point is stored when the next one is found: the driver bands the last point a line
-    // adds, the others are banded here.
-    bool pending = false;
-    KmlTuple last;
-    SplitKmlTuples(line, [&](const std::array<std::string_view, 3>& field) {
-      KmlTuple tuple;
-      if (!ParseKmlTuple(field, tuple)) return;
-      if (pending) {
-        StoreKmlTuple(m, last);
-        if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
-      }
-      last = tuple;
-      pending = true;
-    });
-    if (pending) StoreKmlTuple(m, last);
-  } catch (const std::exception& e) {
-    ShowSnag(m, "ReadKmlCoordinateLine", e);
-  }
-}
 
 std::string StripCdata(std::string_view text) {
   constexpr std::string_view kOpen = "<![CDATA[";

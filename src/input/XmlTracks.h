@@ -1,7 +1,6 @@
 #pragma once
-// Markup track files read one line at a time: GPX, the simple XML track format, and the
-// coordinate lines of a KML track. Tags are found by searching the line, so a value must stand
-// on the line of its opening tag.
+// Markup track files read one line at a time: GPX and the simple XML track format. Tags are
+// found by searching the line, so a value must stand on the line of its opening tag.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,10 +20,6 @@ void ReadXmlLine(Molvar& m, std::string_view line);
 // are found on a second thread while this one stores the points.
 void ReadGpxTrackLines(Molvar& m, LineReader& in);
 void ReadXmlTrackLines(Molvar& m, LineReader& in);
-
-// One upper-cased line after the "<LINESTRING>" line: "lon,lat,alt" tuples, one or more, separated
-// by white space or by the comma after an altitude.
-void ReadKmlCoordinateLine(Molvar& m, std::string_view line);
 
 // The text without its CDATA wrapper.
 std::string StripCdata(std::string_view text);

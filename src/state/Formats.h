@@ -33,7 +33,8 @@ struct TrackFormat {
   std::string_view dropExtension;  // upper case; empty: cannot be dropped
   bool impliedByExtension;         // the extension names this type alone
   int headerLines;                 // skipped before the first point
-  bool headerUntilLineString;      // the head runs to the "<LINESTRING>" line instead
+  bool noStartFinishMarks;         // the start/finish and fastest-point marks are turned off
+  bool longLinesInPieces;          // a line past the reader's limit is read on in pieces, not cut
   bool carriesSpeed;               // the file's speed is kept, not computed
   bool readsMarkup;                // tags found ahead on a second thread; speed bands set by the reader
   bool sentences;                  // NMEA: each accepted sentence is a point
@@ -45,23 +46,23 @@ struct TrackFormat {
 
 inline constexpr std::array<TrackFormat, 9> kTrackFormats = {{
     {"ozi", " Ozi Explorer", "Ozi track Files (*.plt)|*.plt", "plt", "PLT", true, 6, false, false, false, false,
-     false, true, std::nullopt, ""},
-    {"gpx", " GPX", "GPX track Files (*.gpx)|*.gpx", "gpx", "GPX", true, 0, false, false, true, false, false, true,
-     kFormatGpx, "You cannot write an output GPX track file when the input file is GPX."},
-    {"xml", " XML", "XML track Files (*.xml)|*.xml", "xml", "XML", true, 0, false, false, true, false, false, true,
-     std::nullopt, ""},
+     false, false, true, std::nullopt, ""},
+    {"gpx", " GPX", "GPX track Files (*.gpx)|*.gpx", "gpx", "GPX", true, 0, false, false, false, true, false, false,
+     true, kFormatGpx, "You cannot write an output GPX track file when the input file is GPX."},
+    {"xml", " XML", "XML track Files (*.xml)|*.xml", "xml", "XML", true, 0, false, false, false, true, false, false,
+     true, std::nullopt, ""},
     {"nmea", " NMEA (text file)", "Text Files - NMEA only! (*.txt)|*.txt", "txt", "TXT", false, 0, false, false,
-     false, true, false, true, std::nullopt, ""},
+     false, false, true, false, true, std::nullopt, ""},
     {"csv1", " CSV (Orion Tracker - see help)", "Text Files - CSV type 1 only! (*.csv)|*.csv", "csv", "CSV", false,
-     1, false, true, false, false, true, true, std::nullopt, ""},
+     1, false, false, true, false, false, true, true, std::nullopt, ""},
     {"csv2", " CSV (type 2 - see help)", "Text Files - CSV type 2 only! (*.csv)|*.csv", "csv", "CSV", false, 1,
-     false, true, false, false, false, true, std::nullopt, ""},
-    {"kml", " KML (modify existing files)", "KML Files - track only! (*.kml)|*.kml", "kml", "", true, 0, true,
+     false, false, true, false, false, false, true, std::nullopt, ""},
+    {"kml", " KML (modify existing files)", "KML Files - track only! (*.kml)|*.kml", "kml", "", true, 0, true, true,
      false, false, false, false, true, std::nullopt, ""},
     {"aprs", " APRS (text file)", "Text Files - APRS only! (*.txt)|*.txt", "txt", "TXT", false, 0, false, false,
-     false, false, false, true, std::nullopt, ""},
+     false, false, false, false, true, std::nullopt, ""},
     {"kel", " KEL (custom format)", "Text Files - custom (*.txt)|*.txt", "txt", "TXT", false, 1, false, false,
-     false, false, false, false, std::nullopt, ""},
+     false, false, false, false, false, std::nullopt, ""},
 }};
 
 inline constexpr int kTrackFileTypeCount = static_cast<int>(kTrackFormats.size());

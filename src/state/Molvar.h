@@ -129,6 +129,7 @@ struct Molvar {
   TextReaderState TextReaders;
   MarkupReaderState GpxReader;
   MarkupReaderState XmlReader;
+  KmlReaderState KmlReader;
   NmeaParserState NmeaParser;
   KmlState Kml;
   DetailState Detail;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace molvar {
 
@@ -27,6 +28,32 @@ struct MarkupReaderState {
     InPoint = EndPoint = NewSegment = false;
     for (std::string* text : {&lat, &lon, &ele, &time, &name, &cmt, &desc}) text->clear();
   }
+};
+
+// The KML reader reads a file as one stream of tags and text, whatever its line breaks: a tag or a
+// value may run across lines.
+struct KmlReaderState {
+  enum class Geometry { kNone, kLineString, kGxTrack };
+  enum class Text { kNone, kCoordinates, kWhen, kGxCoord };
+  Geometry geometry = Geometry::kNone;
+  Text text = Text::kNone;
+  bool inTag = false;
+  std::string tag;           // the start of the tag being read, upper-cased as the line came
+  char tagTail[2] = {0, 0};  // its last two characters, which end a comment or CDATA section
+  std::string value;         // the text of a <when> or <gx:coord>
+  // The tuple being read from a <coordinates> text: its fields so far.
+  std::string field[3];
+  int fieldIndex = 0;
+  bool gap = false;          // white space after a value: the next value starts a new tuple
+  bool segmentStarts = false;  // the next point stored starts a segment
+  // The last point of the last LineString, which a LineString beginning there continues.
+  bool lineStringEnded = false;
+  double endLongitude = 0, endLatitude = 0;
+  int32_t endAltitude = 0;
+  std::vector<std::string> whens;  // the times of the gx:Track being read, in order
+  std::size_t coordsTaken = 0;     // its <gx:coord> read so far
+
+  void Reset() { *this = KmlReaderState{}; }
 };
 
 struct NmeaParserState {

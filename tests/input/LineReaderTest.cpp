@@ -64,6 +64,51 @@ TEST(LineReader, HugeLineIsCut) {
   EXPECT_EQ(lines[1], "next");
 }
 
+// A line past the limit, read in pieces: each piece ends after its last blank or tab, or at the
+// limit when it has none; joined, the pieces are the line, and the lines after it follow whole.
+TEST(LineReader, HugeLineInPieces) {
+  constexpr std::size_t kLimit = LineReader::kMaxLineLength;
+  struct Case {
+    const char* what;
+    std::string line;
+    std::vector<std::size_t> pieces;  // their lengths
+  };
+  std::string words;
+  while (words.size() < kLimit + 100) words += "12345 ";  // a blank every sixth byte
+  const std::size_t firstWords = kLimit / 6 * 6;          // up to the last blank within the limit
+  std::string tabbed(kLimit + 10, 'x');
+  tabbed[100] = '\t';
+  const Case cases[] = {
+      {"words", words, {firstWords, words.size() - firstWords}},
+      {"no white space", std::string(2 * kLimit + 3, 'z'), {kLimit, kLimit, 3}},
+      {"one tab", tabbed, {101, tabbed.size() - 101}},
+      {"exactly the limit", std::string(kLimit, 'y'), {kLimit}},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder dir;
+    const std::string path = dir.File("t.txt");
+    for (const char* end : {"\r\n", "\n", ""}) {
+      const bool more = *end != '\0';
+      testing::WriteFile(path, more ? c.line + end + "next\r\n" : c.line);
+      LineReader reader(path, LongLines::kInPieces);
+      std::string joined;
+      std::vector<std::size_t> lengths;
+      std::string line;
+      for (std::size_t i = 0; i < c.pieces.size() && reader.Next(line); ++i) {
+        lengths.push_back(line.size());
+        joined += line;
+      }
+      EXPECT_EQ(lengths, c.pieces) << c.what;
+      EXPECT_TRUE(joined == c.line) << c.what;
+      if (more) {
+        ASSERT_TRUE(reader.Next(line)) << c.what;
+        EXPECT_EQ(line, "next") << c.what;
+      }
+      EXPECT_FALSE(reader.Next(line)) << c.what;
+    }
+  }
+}
+
 TEST(LineReader, MissingFileNamesThePath) {
   try {
     LineReader reader("/nonexistent/dir/file.plt");
