@@ -1,7 +1,8 @@
 #pragma once
 // Markup track files read one line at a time: GPX, the simple XML track format, and the
-// coordinate lines of a KML track. Tags are found by searching the line, so a value must stand
-// on the line of its opening tag.
+// coordinate lines of a KML track. GPX and XML are read as markup whatever their layout: elements
+// may share a line or run over several, carry namespace prefixes, and points may end with "/>";
+// text values have their references and CDATA sections resolved.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +13,8 @@ struct Molvar;
 class LineReader;
 
 // Track mode (ProgramMode "Convert track files") stores a TrackPoint when a point element ends;
-// waypoint mode (ProgramMode "Convert waypoint files") stores a waypoint.
+// waypoint mode (ProgramMode "Convert waypoint files") stores a waypoint. A GPX file without a
+// track point has its route points read as the track when its "</gpx>" is reached.
 void ReadGpxLine(Molvar& m, std::string_view line);
 void ReadXmlLine(Molvar& m, std::string_view line);
 
@@ -25,8 +27,5 @@ void ReadXmlTrackLines(Molvar& m, LineReader& in);
 // One upper-cased line after the "<LINESTRING>" line: "lon,lat,alt" tuples, one or more, separated
 // by white space or by the comma after an altitude.
 void ReadKmlCoordinateLine(Molvar& m, std::string_view line);
-
-// The text without its CDATA wrapper.
-std::string StripCdata(std::string_view text);
 
 }  // namespace molvar
