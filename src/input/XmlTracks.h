@@ -1,6 +1,7 @@
 #pragma once
-// Markup track files read one line at a time: GPX and the simple XML track format. Tags are
-// found by searching the line, so a value must stand on the line of its opening tag.
+// Markup track files read one line at a time: GPX and the simple XML track format, read as markup
+// whatever their layout: elements may share a line or run over several, carry namespace prefixes,
+// and points may end with "/>"; text values have their references and CDATA sections resolved.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@ struct Molvar;
 class LineReader;
 
 // Track mode (ProgramMode "Convert track files") stores a TrackPoint when a point element ends;
-// waypoint mode (ProgramMode "Convert waypoint files") stores a waypoint.
+// waypoint mode (ProgramMode "Convert waypoint files") stores a waypoint. A GPX file without a
+// track point has its route points read as the track when its "</gpx>" is reached.
 void ReadGpxLine(Molvar& m, std::string_view line);
 void ReadXmlLine(Molvar& m, std::string_view line);
 
@@ -21,7 +23,5 @@ void ReadXmlLine(Molvar& m, std::string_view line);
 void ReadGpxTrackLines(Molvar& m, LineReader& in);
 void ReadXmlTrackLines(Molvar& m, LineReader& in);
 
-// The text without its CDATA wrapper.
-std::string StripCdata(std::string_view text);
 
 }  // namespace molvar

@@ -1,9 +1,13 @@
 #pragma once
 // What the line readers keep between the lines of one file.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "core/CompactString.h"
 
 namespace molvar {
 
@@ -17,16 +21,55 @@ struct TextReaderState {
   int16_t KelTimestampWarned = 0;
 };
 
-// The GPX and XML readers each keep one of these.
+// The texts of one track point kept after its element ended: a value as long as a time needs no
+// allocation.
+struct MarkupPointTexts {
+  CompactString lat, lon, ele, time;
+  bool newSegment = false;
+};
+
+// The GPX and XML readers each keep one of these: the point being read and, since markup may run
+// across lines, what the last line left open.
 struct MarkupReaderState {
+  // What the last line ended inside of.
+  enum class Open : uint8_t { Text, Tag, Cdata, Comment };
+  // The point's texts, by field.
+  enum Field : int8_t { kNoField = -1, kLat, kLon, kEle, kName, kCmt, kDesc, kTime, kFieldCount };
+
+  Open open = Open::Text;
+  std::string tag;              // an unfinished tag's text after its "<"
+  Field value = kNoField;       // the value element being read
+  bool valueSpansLines = false;
+  int32_t depth = 0;            // elements open inside the point
   bool InPoint = false;
-  bool EndPoint = false;
+  bool InRoutePoint = false;
   bool NewSegment = false;
-  std::string lat, lon, ele, time, name, cmt, desc;
+  std::string lat, lon, ele, name, cmt, desc, time;
+
+  // Route points are kept until the document ends: they are the track only when it has none.
+  bool TrackSeen = false;
+  bool NewRoute = false;
+  std::vector<MarkupPointTexts> Route;
+
+  std::string& Text(Field f) {
+    const std::array<std::string*, kFieldCount> texts = {&lat, &lon, &ele, &name, &cmt, &desc, &time};
+    return *texts[static_cast<std::size_t>(f)];
+  }
   // Keeps the strings' storage: a point's texts need no allocation once the first is read.
+  void ClearPoint() {
+    InPoint = InRoutePoint = NewSegment = false;
+    value = kNoField;
+    valueSpansLines = false;
+    depth = 0;
+    for (std::string* text : {&lat, &lon, &ele, &name, &cmt, &desc, &time}) text->clear();
+  }
+  // A new file.
   void Reset() {
-    InPoint = EndPoint = NewSegment = false;
-    for (std::string* text : {&lat, &lon, &ele, &time, &name, &cmt, &desc}) text->clear();
+    ClearPoint();
+    open = Open::Text;
+    tag.clear();
+    TrackSeen = NewRoute = false;
+    Route.clear();
   }
 };
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/WaypointFiles.h"
+#include "core/Numbers.h"
 #include "core/OutputFile.h"
 #include "core/Text.h"
 #include "output/kml/KmlFrame.h"
@@ -170,14 +172,14 @@ TEST(ReadGpxLine, LatitudeAndLongitudeInSingleQuotes) {
   MarkupFile f;
   f.Gpx({"<trkpt lat='45.1' lon='-75.2'>", "</trkpt>",
          "<trkpt lat='45.2' lon=\"-75.3\">", "</trkpt>",
-         "<trkpt lon = '-75.4' lat='45.3'>", "</trkpt>"});  // blank before the quote: not a value
+         "<trkpt lon = '-75.4' lat='45.3'>", "</trkpt>"});
   ASSERT_EQ(f->Track.PointCount, 3);
   EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
   EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.2);
   EXPECT_DOUBLE_EQ(f.At(2).Latitude, 45.2);
   EXPECT_DOUBLE_EQ(f.At(2).Longitude, -75.3);
   EXPECT_DOUBLE_EQ(f.At(3).Latitude, 45.3);
-  EXPECT_DOUBLE_EQ(f.At(3).Longitude, 0);
+  EXPECT_DOUBLE_EQ(f.At(3).Longitude, -75.4);
 }
 
 TEST(ReadGpxLine, OnlyEndedPointsAreStored) {
@@ -198,11 +200,113 @@ TEST(ReadGpxLine, OnlyEndedPointsAreStored) {
   EXPECT_EQ(f.At(2).Flag, 0);
 }
 
-TEST(ReadGpxLine, ValueMustStandOnTheLineOfItsTag) {
+struct Position {
+  double lat, lon;
+  int32_t alt;
+  int16_t flag;
+};
+
+struct LayoutCase {
+  const char* name;
+  std::vector<std::string_view> lines;
+  std::vector<Position> points;
+};
+
+// Layouts other writers use: the same points whatever the line breaks, quotes, prefixes and
+// element forms.
+TEST(ReadGpxLine, PointsInEveryLayout) {
+  const LayoutCase cases[] = {
+      {"self-closing points",
+       {"<trkseg>", "<trkpt lat=\"45.1\" lon=\"-75.2\"/>", "<trkpt lat=\"45.2\" lon=\"-75.3\" />", "</trkseg>"},
+       {{45.1, -75.2, 0, 1}, {45.2, -75.3, 0, 0}}},
+      {"self-closing and ended points mixed",
+       {"<trkseg>", "<trkpt lat=\"1\" lon=\"2\"/>", "<trkpt lat=\"3\" lon=\"4\">", "<ele>5</ele>", "</trkpt>",
+        "<trkpt lat=\"6\" lon=\"7\"/>", "</trkseg>"},
+       {{1, 2, 0, 1}, {3, 4, 5, 0}, {6, 7, 0, 0}}},
+      {"blanks around the equals sign",
+       {"<trkpt lat = \"45.4\" lon\t=\t'-75.5'>", "</trkpt>", "<trkpt lon ='-75.6' lat= '45.7'></trkpt>"},
+       {{45.4, -75.5, 0, 0}, {45.7, -75.6, 0, 0}}},
+      {"whole document on one line",
+       {"<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><name>T</name><trkseg><trkpt lat=\"1.5\" lon=\"2.5\">"
+        "<ele>10</ele></trkpt><trkpt lat=\"3.5\" lon=\"4.5\"><ele>20</ele></trkpt></trkseg><trkseg><trkpt "
+        "lat=\"5.5\" lon=\"6.5\"/></trkseg></trk></gpx>"},
+       {{1.5, 2.5, 10, 1}, {3.5, 4.5, 20, 0}, {5.5, 6.5, 0, 1}}},
+      {"several points on a line",
+       {"<trkseg>", "<trkpt lat=\"1\" lon=\"1\"></trkpt><trkpt lat=\"2\" lon=\"2\"></trkpt><trkpt lat=\"3\" lon=\"3\">",
+        "<ele>3</ele></trkpt><trkpt lat=\"4\" lon=\"4\"/><trkpt lat=\"5\" lon=\"5\"><ele>5</ele></trkpt>"},
+       {{1, 1, 0, 1}, {2, 2, 0, 0}, {3, 3, 3, 0}, {4, 4, 0, 0}, {5, 5, 5, 0}}},
+      {"values on lines of their own",
+       {"<trkpt lat=\"45.1\" lon=\"-75.2\">", "<ele>", "  12.5", "</ele>", "</trkpt>",
+        "<trkpt lat=\"45.2\" lon=\"-75.2\"><ele>", "\t-3.6  ", "", "</ele></trkpt>"},
+       {{45.1, -75.2, 12, 0}, {45.2, -75.2, -4, 0}}},
+      {"a tag over several lines",
+       {"<trkpt", "   lat=\"45.1\"", "   lon=\"-75.2\"", "   >", "<ele>7</ele>", "</trkpt>", "<trkpt lat=\"45.3\"",
+        "lon=\"-75.4\"/>"},
+       {{45.1, -75.2, 7, 0}, {45.3, -75.4, 0, 0}}},
+      {"namespace prefixes",
+       {"<gpx:gpx xmlns:gpx=\"http://www.topografix.com/GPX/1/1\"><gpx:trk><gpx:trkseg>",
+        "<gpx:trkpt lat=\"45.1\" lon=\"-75.2\"><gpx:ele>8</gpx:ele></gpx:trkpt>", "<gpx:trkpt lat=\"45.2\" lon=\"-75.3\"/>",
+        "</gpx:trkseg></gpx:trk></gpx:gpx>"},
+       {{45.1, -75.2, 8, 1}, {45.2, -75.3, 0, 0}}},
+      {"extensions are not the point's values",
+       {"<trkpt lat=\"45.1\" lon=\"-75.2\"><ele>9</ele><extensions><x:sensor lat=\"1\" lon=\"1\"><x:ele>99</x:ele>"
+        "</x:sensor></extensions></trkpt>"},
+       {{45.1, -75.2, 9, 0}}},
+      {"points in comments are not points",
+       {"<!-- <trkpt lat=\"1\" lon=\"1\"/> -->", "<!--", "<trkpt lat=\"2\" lon=\"2\"></trkpt>", "-->",
+        "<trkpt lat=\"3\" lon=\"3\"/>"},
+       {{3, 3, 0, 0}}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarkupFile f;
+    for (const std::string_view line : c.lines) ReadGpxLine(*f, line);
+    ASSERT_EQ(f->Track.PointCount, static_cast<int32_t>(c.points.size()));
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const TrackPoint& p = f.At(static_cast<int32_t>(i + 1));
+      EXPECT_DOUBLE_EQ(p.Latitude, c.points[i].lat) << "point " << i + 1;
+      EXPECT_DOUBLE_EQ(p.Longitude, c.points[i].lon) << "point " << i + 1;
+      EXPECT_EQ(p.Altitude, c.points[i].alt) << "point " << i + 1;
+      EXPECT_EQ(p.Flag, c.points[i].flag) << "point " << i + 1;
+    }
+    EXPECT_TRUE(f.platform.Messages().empty());
+  }
+}
+
+TEST(ReadGpxLine, TimeOnLinesOfItsOwn) {
   MarkupFile f;
-  f.Gpx({"<trkpt lat=\"45.1\" lon=\"-75.2\">", "<ele>", "101.6", "</ele>", "</trkpt>"});
+  f->GmtMinutes = -300;
+  f.Gpx({"<trkpt lat=\"45.1\" lon=\"-75.2\">", "<time>", "  2007-03-14T13:45:12Z", "</time>", "</trkpt>"});
   ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_EQ(f.At(1).Altitude, 0);
+  EXPECT_EQ(f.At(1).DateTime, "2007-03-14 08:45:12 AM");
+}
+
+// Routes are the track of a file that has none; a file with a track keeps only its track.
+TEST(ReadGpxLine, RoutesWhenThereIsNoTrack) {
+  const LayoutCase cases[] = {
+      {"routes only",
+       {"<gpx>", "<rte><name>R</name>", "<rtept lat=\"1\" lon=\"2\"><ele>3</ele></rtept>", "<rtept lat=\"4\" lon=\"5\"/>",
+        "</rte>", "<rte><rtept lat=\"6\" lon=\"7\"></rtept></rte>", "</gpx>"},
+       {{1, 2, 3, 1}, {4, 5, 0, 0}, {6, 7, 0, 1}}},
+      {"a route and a track",
+       {"<gpx>", "<rte><rtept lat=\"1\" lon=\"2\"/></rte>", "<trk><trkseg><trkpt lat=\"8\" lon=\"9\"/></trkseg></trk>",
+        "<rte><rtept lat=\"3\" lon=\"4\"/></rte>", "</gpx>"},
+       {{8, 9, 0, 1}}},
+      {"a route in a file cut short", {"<gpx>", "<rte><rtept lat=\"1\" lon=\"2\"/></rte>"}, {}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarkupFile f;
+    for (const std::string_view line : c.lines) ReadGpxLine(*f, line);
+    ASSERT_EQ(f->Track.PointCount, static_cast<int32_t>(c.points.size()));
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const TrackPoint& p = f.At(static_cast<int32_t>(i + 1));
+      EXPECT_DOUBLE_EQ(p.Latitude, c.points[i].lat) << "point " << i + 1;
+      EXPECT_DOUBLE_EQ(p.Longitude, c.points[i].lon) << "point " << i + 1;
+      EXPECT_EQ(p.Altitude, c.points[i].alt) << "point " << i + 1;
+      EXPECT_EQ(p.Flag, c.points[i].flag) << "point " << i + 1;
+    }
+  }
 }
 
 TEST(ReadGpxLine, BadLinesLeaveTheStoreUnchanged) {
@@ -233,6 +337,93 @@ TEST(ReadGpxLine, WaypointTagsAreNotTrackPoints) {
   f.Gpx({"<wpt lat=\"45.1\" lon=\"-75.2\">", "<name>W</name>", "</wpt>"});
   EXPECT_EQ(f->Track.PointCount, 0);
   EXPECT_EQ(f->Waypoints.WptCount, 0);
+}
+
+// The points of a file as gpsbabel reads them ("lat lon alt" per point, the altitude rounded as
+// ours), from its track (-t) or route (-r) lists; empty when gpsbabel is not available.
+std::vector<std::string> PeerPoints(const std::string& path, const char* list) {
+  int status = -1;
+  const std::string csv = testing::RunCommand(std::string("gpsbabel ") + list + " -i gpx -f '" + path +
+                                                  "' -o unicsv,utc=0 -F - 2>/dev/null", &status);
+  std::vector<std::string> points;
+  if (status != 0) return points;
+  std::vector<std::string> rows;
+  std::size_t from = 0;
+  for (std::size_t end = csv.find('\n'); end != std::string::npos; from = end + 1, end = csv.find('\n', from))
+    rows.push_back(csv.substr(from, end - from - (end > from && csv[end - 1] == '\r' ? 1 : 0)));
+  if (rows.empty()) return points;
+  const Fields header = SplitFields(rows[0], ",");
+  int lat = 0, lon = 0, alt = 0;
+  for (int k = 1; k <= header.count; ++k) {
+    if (header[k] == "Latitude") lat = k;
+    if (header[k] == "Longitude") lon = k;
+    if (header[k] == "Altitude") alt = k;
+  }
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const Fields f = SplitFields(rows[r], ",");
+    char text[96];
+    const double altitude = f[alt].empty() ? 0 : ToNumber(f[alt]);
+    std::snprintf(text, sizeof text, "%.6f %.6f %d", ToNumber(f[lat]), ToNumber(f[lon]),
+                  RoundToInt32Or(altitude, 0));
+    points.emplace_back(text);
+  }
+  return points;
+}
+
+std::vector<std::string> OurPoints(const std::string& path) {
+  MarkupFile f;
+  for (const std::string& line : testing::FileLines(path)) ReadGpxLine(*f, line);
+  std::vector<std::string> points;
+  for (int32_t i = 1; i <= f->Track.PointCount; ++i) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.6f %.6f %d", f.At(i).Latitude, f.At(i).Longitude, f.At(i).Altitude);
+    points.emplace_back(text);
+  }
+  return points;
+}
+
+// Hand-written files in the layouts of other writers: we read the points gpsbabel reads, and again
+// from the file gpsbabel writes of them.
+TEST(ReadGpxLine, ReadsThePointsGpsbabelReads) {
+  const struct {
+    const char* name;
+    const char* list;
+    const char* text;
+  } files[] = {
+      {"self-closing and ended points", "-t",
+       "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "<trk><trkseg>\n<trkpt lat=\"45.1\" lon=\"-75.2\"/>\n<trkpt lat=\"45.2\" lon=\"-75.3\">\n<ele>10.4</ele>\n"
+       "</trkpt>\n<trkpt lat=\"45.3\" lon=\"-75.4\" />\n</trkseg></trk>\n</gpx>\n"},
+      {"one line, blanks and quotes", "-t",
+       "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk>"
+       "<trkseg><trkpt lat = \"45.4\" lon\t=\t'-75.5'><ele>3.6</ele></trkpt><trkpt lon='-75.6' lat='45.7'/></trkseg>"
+       "<trkseg><trkpt lat=\"45.8\" lon=\"-75.9\"><ele>-2</ele></trkpt></trkseg></trk></gpx>"},
+      {"values and tags over lines", "-t",
+       "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n"
+       "<trk><trkseg><trkpt\r\n   lat=\"46.1\"\r\n   lon=\"-76.2\">\r\n<ele>\r\n   120.6\r\n</ele>\r\n</trkpt>\r\n"
+       "<!-- <trkpt lat=\"1\" lon=\"1\"/> -->\r\n<trkpt lat=\"46.2\" lon=\"-76.3\"><extensions><x:e lat=\"2\" "
+       "lon=\"2\" xmlns:x=\"urn:x\"/></extensions></trkpt></trkseg></trk>\r\n</gpx>\r\n"},
+      {"routes", "-r",
+       "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+       "<rte><name>R &amp; S</name><rtept lat=\"1.5\" lon=\"2.5\"><ele>3</ele></rtept><rtept lat=\"4.5\" lon=\"5.5\"/>"
+       "</rte>\n</gpx>\n"},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    testing::TempFolder folder;
+    const std::string path = folder.File("in.gpx");
+    testing::WriteFile(path, file.text);
+    const std::vector<std::string> theirs = PeerPoints(path, file.list);
+    if (theirs.empty()) GTEST_SKIP() << "gpsbabel is not available";
+    EXPECT_EQ(OurPoints(path), theirs);
+    const std::string rewritten = folder.File("gpsbabel.gpx");
+    int status = -1;
+    testing::RunCommand(std::string("gpsbabel ") + file.list + " -i gpx -f '" + path + "' -o gpx -F '" + rewritten +
+                            "' 2>/dev/null",
+                        &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(OurPoints(rewritten), theirs);
+  }
 }
 
 // ---- GPX waypoint mode
@@ -281,22 +472,67 @@ TEST(ReadGpxLineWaypoints, ReadsWaypointsWrittenByGpsbabel) {
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
-TEST(ReadGpxLineWaypoints, CdataIsStrippedFromTheLabelOnly) {
+TEST(ReadGpxLineWaypoints, CdataIsTheTextOfEveryValue) {
   const char* lines[] = {"<wpt lat=\"45.1\" lon=\"-75.2\">", "<name><![CDATA[Fish & Chips]]></name>",
-                         "<cmt><![CDATA[open late]]></cmt>", "<desc><![cdata[by the pier]]></desc>", "</wpt>"};
+                         "<cmt><![CDATA[open <late>]]></cmt>", "<desc>by <![cdata[the]]> pier</desc>", "</wpt>"};
   for (int16_t source = 0; source <= 2; ++source) {
     WaypointFile f;
     f->PlacemarkLabelSource = source;
     for (const char* line : lines) ReadGpxLine(*f, line);
     ASSERT_EQ(f->Waypoints.WptCount, 1);
     const Waypoint& w = f.Wpt(1);
-    EXPECT_EQ(w.WptName, source == 0 ? "Fish & Chips" : "<![CDATA[Fish & Chips]]>");
-    EXPECT_EQ(w.WptComment, source == 1 ? "open late" : "<![CDATA[open late]]>");
-    EXPECT_EQ(w.WptDescription, source == 2 ? "by the pier" : "<![cdata[by the pier]]>");
+    EXPECT_EQ(w.WptName, "Fish & Chips");
+    EXPECT_EQ(w.WptComment, "open <late>");
+    EXPECT_EQ(w.WptDescription, "by the pier");
     const std::string kml = f.Output();
-    const char* label[] = {"<name>Fish &amp; Chips</name>", "<name>open late</name>", "<name>by the pier</name>"};
+    const char* label[] = {"<name>Fish &amp; Chips</name>", "<name>open &lt;late></name>", "<name>by the pier</name>"};
     EXPECT_NE(kml.find(label[source]), std::string::npos) << kml;
   }
+}
+
+// Names, comments and descriptions are XML text: references stand for their characters, in UTF-8.
+TEST(ReadGpxLineWaypoints, ReferencesAreResolved) {
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"Fish &amp; Chips", "Fish & Chips"},
+      {"&lt;b&gt; &quot;q&quot; &apos;a&apos;", "<b> \"q\" 'a'"},
+      {"10&#176;C &#xB0; &#x20AC; &#x1F600;", "10\xC2\xB0" "C \xC2\xB0 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"&amp;amp;", "&amp;"},
+      {"AT&T &nbsp; &; &#; &#xZZ; &#X41; &#0; &#xD800; &#1114112;", "AT&T &nbsp; &; &#; &#xZZ; &#X41; &#0; &#xD800; &#1114112;"},
+      {"caf\xC3\xA9 &amp; cr\xC3\xA8me", "caf\xC3\xA9 & cr\xC3\xA8me"},
+      {"trailing &", "trailing &"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    WaypointFile f;
+    const std::string name = std::string("<name>") + c.written + "</name>";
+    f.Gpx({"<wpt lat=\"1\" lon=\"2\">", name, "<cmt>", c.written, "</cmt>", "</wpt>"});
+    ASSERT_EQ(f->Waypoints.WptCount, 1);
+    EXPECT_EQ(f.Wpt(1).WptName, c.read);
+    EXPECT_EQ(f.Wpt(1).WptComment, c.read);
+  }
+}
+
+// A geocache: its logs carry positions and names of their own, which are not the cache's.
+TEST(ReadGpxLineWaypoints, NestedElementsAreNotThePoints) {
+  WaypointFile f;
+  f.Gpx({"<wpt lat=\"45.1\" lon=\"-75.2\">", "<time>2010-01-01T00:00:00Z</time>", "<name>GC12345</name>",
+         "<desc>A cache</desc>", "<groundspeak:cache id=\"1\" available=\"True\">",
+         "<groundspeak:name>Cache name</groundspeak:name>", "<groundspeak:logs>",
+         "<groundspeak:log id=\"2\"><groundspeak:log_wpt lat=\"50.5\" lon=\"-80.5\" />",
+         "<groundspeak:text>found &amp; logged</groundspeak:text></groundspeak:log>", "</groundspeak:logs>",
+         "</groundspeak:cache>", "</wpt>",
+         "<wpt lon='7' lat='8'><name>second</name><extensions><x:wpt lat='0' lon='0'/></extensions></wpt>"});
+  ASSERT_EQ(f->Waypoints.WptCount, 2);
+  EXPECT_DOUBLE_EQ(f.Wpt(1).WptLatitude, 45.1);
+  EXPECT_DOUBLE_EQ(f.Wpt(1).WptLongitude, -75.2);
+  EXPECT_EQ(f.Wpt(1).WptName, "GC12345");
+  EXPECT_EQ(f.Wpt(1).WptDescription, "A cache");
+  EXPECT_DOUBLE_EQ(f.Wpt(2).WptLatitude, 8);
+  EXPECT_DOUBLE_EQ(f.Wpt(2).WptLongitude, 7);
+  EXPECT_EQ(f.Wpt(2).WptName, "second");
 }
 
 TEST(ReadGpxLineWaypoints, TrackPointsAreNotWaypoints) {
@@ -397,18 +633,6 @@ TEST(ReadXmlLine, BadLinesLeaveTheStoreUnchanged) {
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
-// ---- CDATA
-
-TEST(StripCdata, RemovesTheWrapper) {
-  EXPECT_EQ(StripCdata("<![CDATA[Fish & Chips]]>"), "Fish & Chips");
-  EXPECT_EQ(StripCdata("<![cdata[lower]]>"), "lower");
-  EXPECT_EQ(StripCdata("before<![CDATA[inside]]>after"), "inside");
-  EXPECT_EQ(StripCdata("<![CDATA[no end"), "no end");
-  EXPECT_EQ(StripCdata("<![CDATA[]]>"), "");
-  EXPECT_EQ(StripCdata("<![CDATA[a]]>b]]>"), "a");
-  EXPECT_EQ(StripCdata("plain & simple"), "plain & simple");
-  EXPECT_EQ(StripCdata("]]>"), "]]>");
-  EXPECT_EQ(StripCdata(""), "");
 }
 
 }  // namespace
