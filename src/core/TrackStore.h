@@ -127,7 +127,7 @@ class WaypointStore {
   std::vector<Waypoint> items_;
 };
 
-// Text fields of the last accepted $GPRMC/$GPGGA sentence (field numbers of the sentence).
+// Text fields of the last accepted RMC or GGA sentence of any talker (field numbers of the sentence).
 struct NmeaFields {
   std::string SentenceName;
   std::string UtcTime;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "core/DateTime.h"
 #include "core/Numbers.h"
@@ -14,8 +16,10 @@
 namespace molvar {
 namespace {
 
-constexpr std::string_view kRmc = "$GPRMC";
-constexpr std::string_view kGga = "$GPGGA";
+// Receivers of GPS alone say GP; those that combine GPS, GLONASS, Galileo and BeiDou say GN, and
+// single-system ones GL, GA, GB or BD. Their RMC and GGA sentences have the same fields.
+constexpr std::string_view kTalkers[] = {"GP", "GN", "GL", "GA", "GB", "BD"};
+constexpr int32_t kSecondsPerDay = 86400;
 // The time and date texts of a fix without a known time.
 constexpr std::string_view kNoTime = "000000";
 constexpr std::string_view kNoDate = "010106";
@@ -77,7 +81,7 @@ bool IsHemisphere(std::string_view h, char a, char b) { return h.size() == 1 && 
 
 void StoreRmc(NmeaFields& n, const SentenceParts& f) {
   n.SentenceName = f[1];
-  n.UtcTime = f[2];
+  n.UtcTime = Trim(f[2]);
   n.Status = f[3];
   n.LatitudeText = f[4];
   n.LatitudeHemisphere = f[5];
@@ -96,7 +100,7 @@ void StoreRmc(NmeaFields& n, const SentenceParts& f) {
 
 void StoreGga(Molvar& m, NmeaFields& n, const SentenceParts& f) {
   n.SentenceName = f[1];
-  n.UtcTime = f[2];
+  n.UtcTime = Trim(f[2]);
   n.LatitudeText = f[3];
   n.LatitudeHemisphere = f[4];
   n.LongitudeText = f[5];
@@ -124,6 +128,98 @@ void StoreGga(Molvar& m, NmeaFields& n, const SentenceParts& f) {
   m.Nmea.NmeaAltitude = RoundToInt32Or(Val(n.AltitudeText), 0);
 }
 
+// Two digits at `at`, when both are digits.
+std::optional<int> TwoDigits(std::string_view text, std::size_t at) {
+  if (text.size() < at + 2) return std::nullopt;
+  const char a = text[at];
+  const char b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+  return (a - '0') * 10 + (b - '0');
+}
+
+// "hhmmss", with any fraction after it, as the second of the day.
+std::optional<int32_t> SecondOfDay(std::string_view time) {
+  const auto h = TwoDigits(time, 0);
+  const auto n = TwoDigits(time, 2);
+  const auto s = TwoDigits(time, 4);
+  if (!h || !n || !s || *h > 23 || *n > 59 || *s > 59) return std::nullopt;
+  return *h * 3600 + *n * 60 + *s;
+}
+
+// "ddmmyy" as a day number, the year read as 20yy as the stored timestamps read it.
+std::optional<int32_t> DayOfDate(std::string_view date) {
+  const auto d = TwoDigits(date, 0);
+  const auto mo = TwoDigits(date, 2);
+  const auto y = TwoDigits(date, 4);
+  if (date.size() != 6 || !d || !mo || !y) return std::nullopt;
+  CivilTime c;
+  c.year = 2000 + *y;
+  c.month = *mo;
+  c.day = *d;
+  if (!IsValidCivil(c)) return std::nullopt;
+  return static_cast<int32_t>(ToSeconds(c) / kSecondsPerDay);
+}
+
+std::string DateTextOf(int32_t day) {
+  const CivilTime c = ToCivil(static_cast<TimeSeconds>(day) * kSecondsPerDay);
+  std::string text;
+  for (const int part : {c.day, c.month, c.year % 100}) {
+    text.push_back(static_cast<char>('0' + part / 10));
+    text.push_back(static_cast<char>('0' + part % 10));
+  }
+  return text;
+}
+
+// Moves the points stored before the first RMC by whole days, now that the day is known.
+void MoveUndatedPoints(Molvar& m, int32_t days) {
+  NmeaDateState& d = m.NmeaParser.Dates;
+  TrackStore& track = m.Track;
+  const int32_t first = d.FirstUndated;
+  const int32_t last = std::min(d.LastUndated, track.PointCount);
+  d.FirstUndated = 0;
+  d.LastUndated = 0;
+  if (days == 0 || first < 1) return;
+  for (int32_t i = first; i <= last; ++i) {
+    if (!track.Exists(i)) continue;
+    TrackPoint& p = track.at(i);
+    if (p.DateTime.view().empty() || p.DateTime.view() == kDefaultTimestamp) continue;
+    const std::string moved = ShiftedTimestamp(p.DateTime.view(), days * (kSecondsPerDay / 60));
+    if (!moved.empty()) p.DateTime = moved;
+  }
+}
+
+// Gives a GGA fix its day (see NmeaDateState); an RMC brings its own date, taken as received.
+void DateTheFix(Molvar& m, bool rmc, NmeaFields& n) {
+  NmeaDateState& d = m.NmeaParser.Dates;
+  // A new track starts its days afresh: the last file's date is not this one's.
+  if (m.Track.PointCount == 0) d = NmeaDateState{};
+  const auto second = SecondOfDay(n.UtcTime);
+  if (!second) return;
+  const bool pastMidnight = d.LastSecond >= 0 && *second < d.LastSecond - kSecondsPerDay / 2;
+  if (rmc) {
+    const auto day = DayOfDate(n.DateText);
+    if (!day) return;
+    if (!d.FromRmc && d.Day != 0) MoveUndatedPoints(m, *day - (pastMidnight ? 1 : 0) - d.Day);
+    d.Day = *day;
+    d.FromRmc = true;
+  } else {
+    if (d.Day == 0) {
+      d.Day = DayOfDate(kNoDate).value_or(0);
+    } else if (pastMidnight) {
+      d.Day += 1;
+    }
+    n.DateText = DateTextOf(d.Day);
+  }
+  d.LastSecond = *second;
+}
+
+// Notes point `i` as stored before the track's first RMC.
+void NoteUndatedPoint(NmeaDateState& d, int32_t i) {
+  if (d.FromRmc || d.Day == 0) return;
+  if (d.FirstUndated == 0) d.FirstUndated = i;
+  d.LastUndated = i;
+}
+
 bool StoresSentencePoints(const Molvar& m) {
   switch (m.ProgramMode) {
     case kModeConvertTracks:
@@ -147,9 +243,8 @@ CompactString ParsedPointTime(const NmeaFields& n, int gmtMinutes) {
   return t.empty() ? CompactString(kDefaultTimestamp) : t;
 }
 
-}  // namespace
-
-void ParseNMEA(Molvar& m, std::string& sentence) {
+// One sentence: see ParseNMEA.
+void ParseSentence(Molvar& m, std::string& sentence) {
   try {
     NmeaFix& fix = m.Nmea;
     if (sentence.empty()) return;
@@ -172,8 +267,9 @@ void ParseNMEA(Molvar& m, std::string& sentence) {
     }
     for (char& c : sentence) c = UpperChar(c);
 
-    const bool rmc = StartsWith(sentence, kRmc);
-    if (!rmc && !StartsWith(sentence, kGga)) {
+    const std::string_view type = NmeaSentenceType(sentence);
+    const bool rmc = type == "RMC";
+    if (!rmc && type != "GGA") {
       fix.NmeaValid = 0;
       return;
     }
@@ -202,6 +298,7 @@ void ParseNMEA(Molvar& m, std::string& sentence) {
         return;
       }
     }
+    DateTheFix(m, rmc, n);
     if (rmc && m.Track.PointCount == 0) {
       n.AltitudeText.assign(1, '1');
       fix.NmeaAltitude = 1;
@@ -209,6 +306,36 @@ void ParseNMEA(Molvar& m, std::string& sentence) {
     fix.NmeaLatitude = ConvertNmeaLocation(n.LatitudeText, n.LatitudeHemisphere);
     fix.NmeaLongitude = ConvertNmeaLocation(n.LongitudeText, n.LongitudeHemisphere);
     if (StoresSentencePoints(m)) AddNmeaTrackPoint(m);
+  } catch (const std::exception& e) {
+    ShowSnag(m, "ParseNMEA", e);
+  }
+}
+
+}  // namespace
+
+std::string_view NmeaSentenceType(std::string_view sentence) {
+  if (sentence.size() < 6 || sentence[0] != '$') return {};
+  const std::string_view talker = sentence.substr(1, 2);
+  if (std::find(std::begin(kTalkers), std::end(kTalkers), talker) == std::end(kTalkers)) return {};
+  return sentence.substr(3, 3);
+}
+
+void ParseNMEA(Molvar& m, std::string& sentence) {
+  try {
+    // A logger that lost a line end runs sentences together: every "$" before the line end
+    // starts one. Each is copied out but the last, which stays in the caller's text.
+    std::size_t start = sentence.find('$');
+    if (start != std::string::npos) {
+      const std::size_t lineEnd = std::min(sentence.find("\r\n", start), sentence.size());
+      std::string piece;
+      for (std::size_t next = sentence.find('$', start + 1); next < lineEnd; next = sentence.find('$', start + 1)) {
+        piece.assign(sentence, start, next - start);
+        ParseSentence(m, piece);
+        start = next;
+      }
+      if (!piece.empty()) sentence.erase(0, start);
+    }
+    ParseSentence(m, sentence);
   } catch (const std::exception& e) {
     ShowSnag(m, "ParseNMEA", e);
   }
@@ -262,6 +389,7 @@ void AddNmeaTrackPoint(Molvar& m) {
     track.GrowTrackStore(i);
     TrackPoint& p = track.at(i);
     p.DateTime = NmeaTimeToTimestamp(n.UtcTime, n.DateText, m.GmtMinutes);
+    NoteUndatedPoint(m.NmeaParser.Dates, i);
     p.Latitude = lat;
     p.Longitude = lon;
     p.Flag = i == 1 ? 1 : 0;
@@ -294,6 +422,7 @@ void AddParsedPoint(Molvar& m) {
     p.Longitude = ConvertNmeaLocation(n.LongitudeText, n.LongitudeHemisphere);
     p.Altitude = fix.NmeaAltitude;
     p.DateTime = ParsedPointTime(n, m.GmtMinutes);
+    NoteUndatedPoint(m.NmeaParser.Dates, i);
     if (n.SpeedText.empty()) n.SpeedText.assign(1, '0');
     p.Speed = Val(n.SpeedText);
     if (i == 2 && track.at(1).Altitude == 0) track.at(1).Altitude = p.Altitude;

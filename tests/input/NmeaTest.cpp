@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/TrackFiles.h"
+#include "core/DateTime.h"
 #include "core/Text.h"
+#include "support/Peers.h"
 #include "support/TestProgram.h"
 
 namespace molvar {
@@ -359,6 +362,227 @@ TEST(ParseNMEA, ReadsWhatGpsbabelWrites) {
   EXPECT_TRUE(t.at(2).Altitude == 123 && t.at(4).Altitude == 123);
   EXPECT_EQ(p->Nmea.NmeaAltitude, -12);
   EXPECT_TRUE(p.platform.Messages().empty());
+}
+
+// A fix near Munich at `time` (hhmmss), from a receiver with talker `talker`.
+std::string Rmc(const std::string& time, const std::string& date, const std::string& talker = "GP") {
+  return Signed("$" + talker + "RMC," + time + ",A,4807.038,N,01131.000,E,022.4,084.4," + date + ",003.1,W");
+}
+std::string Gga(const std::string& time, const std::string& talker = "GP") {
+  return Signed("$" + talker + "GGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+}
+
+Texts StampsOf(const TrackStore& track) {
+  Texts stamps;
+  for (int32_t i = 1; i <= track.PointCount; ++i) stamps.emplace_back(track.at(i).DateTime.view());
+  return stamps;
+}
+
+// A program answering both file dialogs, reading `content` as an NMEA track file.
+struct NmeaTrackFile : TestProgram {
+  NmeaTrackFile() { m->frmMain.chkAuto.Value = 0; }
+  void Read(std::string_view content, const std::string& name = "in.txt") {
+    m->TrackFileType = 3;
+    testing::WriteFile(folder.File(name), content);
+    platform.dialogAnswers.push_back(folder.File(name));
+    platform.dialogAnswers.push_back(folder.File("out.kml"));
+    ReadTrackFile(*m, false);
+  }
+};
+
+TEST(ParseNMEA, EveryGnssTalkerGivesTheSameFix) {
+  for (const std::string talker : {"GP", "GN", "GL", "GA", "GB", "BD"}) {
+    NmeaFile p;
+    EXPECT_EQ(p.Parse(Rmc("123519", "230394", talker)), 1) << talker;
+    EXPECT_EQ(p->Nmea.Fields.SentenceName, "$" + talker + "RMC");
+    EXPECT_EQ(p.Parse(Gga("123520", talker)), 1) << talker;
+    EXPECT_EQ(p->Nmea.Fields.SentenceName, "$" + talker + "GGA");
+    ASSERT_EQ(p->Track.PointCount, 2) << talker;
+    EXPECT_DOUBLE_EQ(p->Track.at(1).Latitude, 48.1173);
+    EXPECT_DOUBLE_EQ(p->Track.at(2).Longitude, 11.51666667);
+    EXPECT_DOUBLE_EQ(p->Track.at(1).Speed, 41.5);
+    EXPECT_EQ(p->Track.at(2).Altitude, 545);
+    EXPECT_EQ(StampsOf(p->Track), (Texts{"2094-03-23 12:35:19 PM", "2094-03-23 12:35:20 PM"})) << talker;
+  }
+}
+
+TEST(ParseNMEA, TalkerAndChecksumMustBothMatch) {
+  std::string gnWithGpChecksum = kRmc;
+  gnWithGpChecksum.replace(1, 2, "GN");
+  for (const std::string& s : {gnWithGpChecksum, Rmc("123519", "230394", "XX"), Rmc("123519", "230394", "G"),
+                               Signed("$GNGSV,3,1,11,03,03,111,00"), Signed("$GNVTG,054.7,T,,M,005.5,N,010.2,K")}) {
+    NmeaFile p;
+    EXPECT_EQ(p.Parse(s), 0) << s;
+    EXPECT_EQ(p->Track.PointCount, 0) << s;
+  }
+}
+
+TEST(NmeaSentenceType, TalkerFree) {
+  const std::pair<std::string_view, std::string_view> rows[] = {
+      {"$GPRMC", "RMC"}, {"$GNRMC,1,2", "RMC"}, {"$GLGGA", "GGA"}, {"$GAGGA", "GGA"}, {"$GBRMC", "RMC"},
+      {"$BDGGA", "GGA"}, {"$GNGSV,3", "GSV"},   {"$XXRMC", ""},    {"$GNRM", ""},     {"GPRMC,", ""},
+      {"", ""},          {"$GN", ""},
+  };
+  for (const auto& [name, type] : rows) EXPECT_EQ(NmeaSentenceType(name), type) << name;
+}
+
+TEST(ParseNMEA, SentencesRunTogetherOnOneLineAreReadInOrder) {
+  const std::string gnRmc = Rmc("123521", "230394", "GN");
+  struct Case {
+    std::string line;
+    Texts stamps;
+    std::string last;  // what the caller's text holds afterwards
+  } cases[] = {
+      {std::string(kRmc) + kGga, {"2094-03-23 12:35:19 PM", "2094-03-23 12:35:19 PM"}, kGga},
+      {Gga("123520", "GN") + gnRmc + "\r\n", {"2094-03-23 12:35:20 PM", "2094-03-23 12:35:21 PM"}, gnRmc},
+      {"noise " + std::string(kRmc) + "$GPGGA,1234", {"2094-03-23 12:35:19 PM"}, "$GPGGA,1234"},
+      {"$GPGGA,12" + std::string(kRmc) + "$$", {"2094-03-23 12:35:19 PM"}, "$"},
+      {std::string(kRmc) + "\r\n" + kGga, {"2094-03-23 12:35:19 PM"}, kRmc},  // after a line end: not read
+      {std::string(1'000'000, '$') + kRmc, {"2094-03-23 12:35:19 PM"}, kRmc},
+  };
+  for (Case& c : cases) {
+    NmeaFile p;
+    std::string text = c.line;
+    ParseNMEA(*p, text);
+    EXPECT_EQ(StampsOf(p->Track), c.stamps) << c.line;
+    EXPECT_EQ(text, c.last) << c.line;
+  }
+  NmeaFile p;
+  ASSERT_EQ(p.Parse(std::string(kRmc) + kGga), 1);
+  EXPECT_EQ(p->Track.at(1).Altitude, 1);
+  EXPECT_EQ(p->Track.at(2).Altitude, 545);
+}
+
+TEST(ParseNMEA, FixesWithoutADateTakeTheDateOfTheLatestRmc) {
+  struct Case {
+    const char* what;
+    int gmtMinutes;
+    Texts sentences, stamps;
+  } cases[] = {
+      {"GGA before the first RMC", 0,
+       {Gga("120000"), Gga("120005"), Rmc("120010", "140307")},
+       {"2007-03-14 12:00:00 PM", "2007-03-14 12:00:05 PM", "2007-03-14 12:00:10 PM"}},
+      {"GGA before the first RMC, which is past midnight", 0,
+       {Gga("235950"), Rmc("000010", "150307")},
+       {"2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM"}},
+      {"the same five hours west", -300,
+       {Gga("235950"), Rmc("000010", "150307")},
+       {"2007-03-14 06:59:50 PM", "2007-03-14 07:00:10 PM"}},
+      {"GGA after RMC, past midnight", 0,
+       {Rmc("235950", "140307"), Gga("000010"), Rmc("000020", "150307"), Gga("000030")},
+       {"2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM", "2007-03-15 12:00:20 AM", "2007-03-15 12:00:30 AM"}},
+      {"a GGA-only log past midnight", 0,
+       {Gga("235950"), Gga("000010"), Gga("000020")},
+       {"2006-01-01 11:59:50 PM", "2006-01-02 12:00:10 AM", "2006-01-02 12:00:20 AM"}},
+      {"a GGA-only day and a half, then RMC", 0,
+       {Gga("120000"), Gga("235950"), Gga("000010"), Rmc("000020", "150307")},
+       {"2007-03-14 12:00:00 PM", "2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM", "2007-03-15 12:00:20 AM"}},
+      {"a GGA-only log whose midnight comes with its first RMC", 0,
+       {Gga("235940"), Gga("235950"), Rmc("000010", "150307")},
+       {"2007-03-14 11:59:40 PM", "2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM"}},
+      {"a step back of 12 hours stays on the day", 0,
+       {Rmc("120010", "140307"), Gga("120000"), Gga("000000")},
+       {"2007-03-14 12:00:10 PM", "2007-03-14 12:00:00 PM", "2007-03-14 12:00:00 AM"}},
+      {"a step back of 12 hours and a second is the next day", 0,
+       {Rmc("120001", "140307"), Gga("000000")},
+       {"2007-03-14 12:00:01 PM", "2007-03-15 12:00:00 AM"}},
+  };
+  for (const Case& c : cases) {
+    NmeaFile p;
+    p->GmtMinutes = c.gmtMinutes;
+    for (const std::string& s : c.sentences) EXPECT_EQ(p.Parse(s), 1) << c.what << ": " << s;
+    EXPECT_EQ(StampsOf(p->Track), c.stamps) << c.what;
+  }
+}
+
+TEST(ParseNMEA, LiveFixesWithoutADateTakeTheDateOfTheLatestRmc) {
+  TestProgram p;
+  p->ProgramMode = kModeRealTimeNmea;
+  for (const std::string& s : {Rmc("235950", "140307"), Gga("000010", "GN")}) {
+    std::string text = s;
+    ParseNMEA(*p, text);
+    ASSERT_EQ(p->Nmea.NmeaValid, 1) << s;
+    p->Track.PointCount += 1;
+    AddParsedPoint(*p);
+  }
+  EXPECT_EQ(StampsOf(p->Track), (Texts{"2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM"}));
+}
+
+TEST(ParseNMEA, TimeWithLeadingBlanks) {
+  struct Case {
+    std::string sentence, stamp;
+  } cases[] = {
+      {Signed("$GPRMC, 222519,A,4807.038,N,01131.000,E,022.4,084.4,140307,003.1,W"), "2007-03-14 10:25:19 PM"},
+      {Signed("$GPGGA,  222519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), "2006-01-01 10:25:19 PM"},
+      {Signed("$GPGGA, 222519.50,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), "2006-01-01 10:25:19 PM"},
+  };
+  for (const Case& c : cases) {
+    NmeaFile p;
+    ASSERT_EQ(p.Parse(c.sentence), 1) << c.sentence;
+    EXPECT_EQ(StampsOf(p->Track), Texts{c.stamp}) << c.sentence;
+  }
+}
+
+TEST(ReadTrackFile, GnssLogsAreReadLikeGpsLogs) {
+  NmeaTrackFile r;
+  r.Read(Gga("235950", "GN") + "\r\n" + Rmc("235950", "140307", "GN") + "\r\n$GNGSV,1,1,00*79\r\n" +
+         Gga("000010", "GN") + Rmc("000010", "150307", "GN") + "\r\n");
+  ASSERT_EQ(r->Track.PointCount, 4);
+  EXPECT_EQ(StampsOf(r->Track), (Texts{"2007-03-14 11:59:50 PM", "2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM",
+                                       "2007-03-15 12:00:10 AM"}));
+  EXPECT_TRUE(StartsWith(r->frmMain.txtInfo.Text, " Processed 4 trackpoints.")) << r->frmMain.txtInfo.Text;
+  EXPECT_NE(testing::ReadFile(r.folder.File("out.kml")).find("11.51666667,48.1173"), std::string::npos);
+}
+
+TEST(ReadTrackFile, ANewFileStartsWithoutTheLastFilesDate) {
+  NmeaTrackFile r;
+  r.Read(Rmc("120000", "140307") + "\r\n" + Gga("120010") + "\r\n", "a.txt");
+  EXPECT_EQ(StampsOf(r->Track), (Texts{"2007-03-14 12:00:00 PM", "2007-03-14 12:00:10 PM"}));
+  r.Read(Gga("120000") + "\r\n", "b.txt");
+  EXPECT_EQ(StampsOf(r->Track), (Texts{"2006-01-01 12:00:00 PM"}));
+}
+
+// gpsbabel reads a $GN log as one fix per epoch, GGA and RMC together; our points of that epoch
+// have its position and its time.
+TEST(ReadTrackFile, GpsbabelReadsTheSameGnssLog) {
+  NmeaTrackFile r;
+  const std::string log = Gga("235950", "GN") + "\r\n" + Rmc("235950", "140307", "GN") + "\r\n" +
+                          Signed("$GNGGA,000010,4808.038,S,01131.000,W,1,08,0.9,545.4,M,46.9,M,,") + "\r\n" +
+                          Signed("$GNRMC,000010,A,4808.038,S,01131.000,W,022.4,084.4,150307,003.1,W") + "\r\n";
+  testing::WriteFile(r.folder.File("gn.nmea"), log);
+  int status = 0;
+  const std::string csv = testing::RunCommand(
+      "gpsbabel -i nmea -f '" + r.folder.File("gn.nmea") + "' -x transform,wpt=trk,del -o unicsv -F - 2>/dev/null",
+      &status);
+  if (status != 0 || csv.empty()) GTEST_SKIP() << "gpsbabel is not available";
+  r.Read(log, "gn.nmea");
+  ASSERT_EQ(r->Track.PointCount, 4);
+  std::istringstream lines(csv);
+  std::string line;
+  auto next = [&] {
+    if (!std::getline(lines, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // gpsbabel ends its lines with CR LF
+    return true;
+  };
+  ASSERT_TRUE(next());
+  ASSERT_EQ(line, "No,Latitude,Longitude,Name,Altitude,Speed,Course,FIX,HDOP,Satellites,Date,Time");
+  int rows = 0;
+  while (next()) {
+    std::vector<std::string> cols;
+    std::istringstream fields(line);
+    for (std::string col; std::getline(fields, col, ',');) cols.push_back(col);
+    ASSERT_EQ(cols.size(), 12u) << line;
+    const auto babelTime = ParseDateTime(cols[10] + " " + cols[11]);
+    ASSERT_TRUE(babelTime.has_value()) << line;
+    for (int32_t i = 2 * rows + 1; i <= 2 * rows + 2; ++i) {
+      const TrackPoint& pt = r->Track.at(i);
+      EXPECT_NEAR(pt.Latitude, std::stod(cols[1]), 1e-6) << line;
+      EXPECT_NEAR(pt.Longitude, std::stod(cols[2]), 1e-6) << line;
+      EXPECT_EQ(ParseDateTime(pt.DateTime.view()), babelTime) << line << " / " << pt.DateTime.view();
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, 2);
 }
 
 }  // namespace
