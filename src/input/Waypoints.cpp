@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {
@@ -31,6 +32,7 @@ void ReadOziWaypointLine(Molvar& m, std::string_view line) {
   w.WptAltitude = OziWaypointAltitude(m, f[15]);
   w.WptComment = ProperCase(Replace(Trim(f[11]), "&", " and ", 1));
   w.WptDescription.clear();
+  KeepPossibleWaypoint(m);
 }
 
 }  // namespace molvar

@@ -138,8 +138,7 @@ void StoreTrackPoint(Molvar& m, const PointTexts& s) {
     if (stamp.seconds) NoteStampTime(m, p.DateTime.view(), *stamp.seconds);
   }
   p.Altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
-  CalcSpeedDistance(m, m.Track.PointCount);
-  if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
+  if (CalcSpeedDistance(m, m.Track.PointCount) && m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
 }
 
 void StoreWaypoint(Molvar& m, MarkupReaderState& s) {
@@ -153,6 +152,7 @@ void StoreWaypoint(Molvar& m, MarkupReaderState& s) {
   // Only the label text loses its CDATA wrapper.
   std::string& text = w.Label(m.PlacemarkLabelSource);
   text = StripCdata(text);
+  KeepPossibleWaypoint(m);
 }
 
 // What one line does to the element being read: its segment, start and end marks and the values
