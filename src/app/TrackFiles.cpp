@@ -39,6 +39,7 @@ bool ReadsAhead(const Molvar& m, int16_t type) {
 void ReadLines(Molvar& m, LineReader& in, int16_t type) {
   TrackStore& track = m.Track;
   track.PointCount = 0;
+  ResetSkippedPositions(m);
   ResetReaders(m);
   if (ReadsAhead(m, type)) {
     ReadMarkupTrackLines(m, type, in);

@@ -15,6 +15,7 @@
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Placemarks.h"
 #include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {
@@ -37,7 +38,8 @@ bool EndOutput(Molvar& m, OutputFile& out) {
     case kFormatGpx: WriteGpxFooter(m, out); return true;
     default:
       out.Close();
-      m.frmMain.txtInfo.Text = " Created " + IntToText(m.Waypoints.WptCount) + " waypoints. Output: " + m.OutputName;
+      m.frmMain.txtInfo.Text = " Created " + IntToText(m.Waypoints.WptCount) + " waypoints." +
+                               SkippedPositionsNote(m) + " Output: " + m.OutputName;
       return true;
   }
 }
@@ -91,6 +93,7 @@ bool ReadWaypointFile(Molvar& m, bool fromDrop) {
   try {
     LineReader in(m.LastSourceFile);
     m.Waypoints.Restart();
+    ResetSkippedPositions(m);
     m.GpxReader.Reset();
     if (!ReadLines(m, in, out)) return false;
     if (!out.IsOpen()) {

@@ -59,10 +59,7 @@ class LinePoints {
   LinePoints& operator=(const LinePoints&) = delete;
 
   void Add(KmlPoint point) {
-    if (pending_) {
-      Store(*pending_);
-      if (m_.ColorVaryMode == 3) AssignSpeedBand(m_, m_.Track.PointCount);
-    }
+    if (pending_ && Store(*pending_) && m_.ColorVaryMode == 3) AssignSpeedBand(m_, m_.Track.PointCount);
     pending_ = std::move(point);
   }
   void Finish() {
@@ -71,7 +68,8 @@ class LinePoints {
   }
 
  private:
-  void Store(KmlPoint& point) {
+  // False when the point was dropped for an impossible position.
+  bool Store(KmlPoint& point) {
     TrackPoint& p = AppendTrackPoint(m_);
     if (point.segmentStart) p.Flag = 1;
     p.Longitude = point.longitude;
@@ -81,7 +79,7 @@ class LinePoints {
       p.DateTime = std::move(point.stamp.text);
       if (point.stamp.seconds) NoteStampTime(m_, p.DateTime.view(), *point.stamp.seconds);
     }
-    CalcSpeedDistance(m_, m_.Track.PointCount);
+    return CalcSpeedDistance(m_, m_.Track.PointCount);
   }
 
   Molvar& m_;

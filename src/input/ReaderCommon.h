@@ -1,6 +1,7 @@
 #pragma once
 // What every line reader does to store a point: count it, grow the arrays, and hand back the new
-// element with the flag a first point gets. The caller fills it and then calls CalcSpeedDistance.
+// element with the flag a first point gets. The caller fills it and then calls CalcSpeedDistance,
+// which drops it again when its position is impossible.
 #include <cstdint>
 
 #include "state/Molvar.h"

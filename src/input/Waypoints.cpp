@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "core/Units.h"
 #include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {
@@ -30,6 +31,7 @@ void ReadOziWaypointLine(Molvar& m, std::string_view line) {
   w.WptAltitude = OziWaypointAltitude(m, f[15]);
   w.WptComment = ProperCase(Replace(Trim(f[11]), "&", " and ", 1));
   w.WptDescription.clear();
+  KeepPossibleWaypoint(m);
 }
 
 }  // namespace molvar

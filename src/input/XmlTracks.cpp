@@ -438,8 +438,7 @@ void StoreTrackPoint(Molvar& m, const PointTexts& s) {
     if (stamp.seconds) NoteStampTime(m, p.DateTime.view(), *stamp.seconds);
   }
   p.Altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
-  CalcSpeedDistance(m, m.Track.PointCount);
-  if (m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
+  if (CalcSpeedDistance(m, m.Track.PointCount) && m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
 }
 
 void StoreWaypoint(Molvar& m, const MarkupReaderState& s) {
@@ -450,6 +449,7 @@ void StoreWaypoint(Molvar& m, const MarkupReaderState& s) {
   w.WptName = s.name;
   w.WptComment = s.cmt;
   w.WptDescription = s.desc;
+  KeepPossibleWaypoint(m);
 }
 
 // After an error the unfinished point and markup are dropped: reading goes on at the next tag.

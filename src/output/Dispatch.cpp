@@ -100,7 +100,7 @@ void OfferKmlOutput(Molvar& m) {
 
 bool WriteOutputFile(Molvar& m) {
   if (m.Track.PointCount == 0) {
-    m.frmMain.txtInfo.Text = " No track data found - no file saved.";
+    m.frmMain.txtInfo.Text = " No track data found - no file saved." + SkippedPositionsNote(m);
     return false;
   }
   MarkDays(m);
@@ -128,7 +128,7 @@ bool WriteOutputFile(Molvar& m) {
       WriteOziTrackPoints(m, out);
       out.Close();
       // As the GPX tail does, so the status line names what was written.
-      m.frmMain.txtInfo.Text += " Output: " + m.OutputName;
+      m.frmMain.txtInfo.Text += SkippedPositionsNote(m) + " Output: " + m.OutputName;
     }
     return true;
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "output/kml/KmlFrame.h"
 #include "output/kml/Segments.h"
 #include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {
@@ -142,7 +143,7 @@ void WriteGpxFooter(Molvar& m, OutputFile& out) {
   if (InTrackElement(m)) out.Line("</trk>");
   out.Line("</gpx>");
   out.Close();
-  m.frmMain.txtInfo.Text += " Output: " + m.OutputName;
+  m.frmMain.txtInfo.Text += SkippedPositionsNote(m) + " Output: " + m.OutputName;
 }
 
 }  // namespace molvar

@@ -123,6 +123,12 @@ struct Molvar {
   // agwpe.txt in the program folder, emptied at start and open until shutdown
   std::ofstream AgwpeFile;
 
+  // Points and waypoints of the file being read that were dropped: no place has their position.
+  struct {
+    int32_t Skipped = 0;
+    bool SegmentStartPending = false;  // a dropped point started a segment: the next kept one does
+  } ImpossiblePositions;
+
   // Module state
   SpeedState Speed;
   OziTrackState OziTrack;

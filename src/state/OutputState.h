@@ -6,14 +6,14 @@ namespace molvar {
 
 struct KmlState {
   bool AltitudeWarned = false;  // lives for the whole run
-  int16_t SegmentCount = 0;
-  int16_t DayCount = 0;
+  int32_t SegmentCount = 0;
+  int32_t DayCount = 0;
   int32_t CurrentPoint = 0;
 };
 
 struct DetailState {
-  int16_t DetailDayNumber = 0;
-  int16_t DetailSegmentNumber = 0;
+  int32_t DetailDayNumber = 0;
+  int32_t DetailSegmentNumber = 0;
   int32_t DetailStart = 1;
 };
 

@@ -34,19 +34,63 @@ std::string_view DayKey(std::string_view dateTime, std::string_view fallback) {
 
 constexpr std::string_view kNoTimeDay = "2006-01-01";
 
+// Drops the last stored point when a file reader stored it with an impossible position. Before the
+// speed pass reads the point's time, so the time cache still holds the last point kept.
+bool DropImpossiblePoint(Molvar& m, int32_t n) {
+  TrackStore& track = m.Track;
+  if (m.ProgramMode != kModeConvertTracks || n != track.PointCount) return false;
+  auto& skipped = m.ImpossiblePositions;
+  TrackPoint& p = track.at(n);
+  if (IsPossiblePosition(p.Latitude, p.Longitude)) {
+    if (skipped.SegmentStartPending) p.Flag = 1;
+    skipped.SegmentStartPending = false;
+    return false;
+  }
+  if (p.Flag == 1) skipped.SegmentStartPending = true;
+  skipped.Skipped += 1;
+  track.PointCount -= 1;
+  track.GrowTrackStore(track.PointCount);  // the readers keep the arrays' bound at PointCount
+  return true;
+}
+
 }  // namespace
 
-void CalcSpeedDistance(Molvar& m, int32_t n) {
+bool IsPossiblePosition(double latitude, double longitude) {
+  // Written so that NaN, which compares false, is impossible.
+  return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
+}
+
+void KeepPossibleWaypoint(Molvar& m) {
+  WaypointStore& waypoints = m.Waypoints;
+  if (waypoints.WptCount < 1) return;
+  const Waypoint& w = waypoints.at(waypoints.WptCount);
+  if (IsPossiblePosition(w.WptLatitude, w.WptLongitude)) return;
+  waypoints.WptCount -= 1;
+  m.ImpossiblePositions.Skipped += 1;
+}
+
+void ResetSkippedPositions(Molvar& m) { m.ImpossiblePositions = {}; }
+
+std::string SkippedPositionsNote(const Molvar& m) {
+  const int32_t skipped = m.ImpossiblePositions.Skipped;
+  // Only a file read counts them; other modes' tracks never had any dropped.
+  const bool waypoints = m.ProgramMode == kModeConvertWaypoints;
+  if (skipped <= 0 || (!waypoints && m.ProgramMode != kModeConvertTracks)) return {};
+  return " (" + IntToText(skipped) + (waypoints ? " waypoints" : " points") + " with impossible positions skipped)";
+}
+
+bool CalcSpeedDistance(Molvar& m, int32_t n) {
   try {
+    if (DropImpossiblePoint(m, n)) return false;
     TrackStore& track = m.Track;
     TrackPoint& p2 = track.at(n);
     if (n == 1) {
       p2.Speed = 0;
       p2.Distance = 0;
-      return;
+      return true;
     }
     const TrackPoint& p1 = track.at(n - 1);
-    if (p1.Latitude == 0 || p1.Longitude == 0 || p2.Latitude == 0 || p2.Longitude == 0) return;
+    if (p1.Latitude == 0 || p1.Longitude == 0 || p2.Latitude == 0 || p2.Longitude == 0) return true;
     const double toRadians = kPi / 180;
     const double lat1 = p1.Latitude * toRadians;
     const double lat2 = p2.Latitude * toRadians;
@@ -57,11 +101,11 @@ void CalcSpeedDistance(Molvar& m, int32_t n) {
     const double dy = lat2 - lat1;
     const double d = std::sqrt(dx * dx + dy * dy) * 180 / kPi * kKmPerDegree;
     p2.Distance = RoundAtDecimals(d + p1.Distance, 7);
-    if (p2.Speed > 0) return;
-    if (SourceCarriesSpeed(m)) return;
+    if (p2.Speed > 0) return true;
+    if (SourceCarriesSpeed(m)) return true;
     if (!HasUsableTime(p1.DateTime) || !HasUsableTime(p2.DateTime)) {
       p2.Speed = 0;
-      return;
+      return true;
     }
     // Consecutive calls read the same text twice: the new point becomes the previous one.
     std::swap(m.Speed.previousTime, m.Speed.currentTime);
@@ -71,12 +115,13 @@ void CalcSpeedDistance(Molvar& m, int32_t n) {
     const auto t = *t2 - *t1;
     if (t == 0) {
       p2.Speed = 0;
-      return;
+      return true;
     }
     p2.Speed = RoundAtDecimals(d / static_cast<double>(t) * 3600, 0);
   } catch (const std::exception& e) {
     ShowSnag(m, "CalcSpeedDistance", e, MsgIcon::Critical);
   }
+  return true;
 }
 
 void AssignSpeedBand(Molvar& m, int32_t n) {

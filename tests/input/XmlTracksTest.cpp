@@ -633,7 +633,5 @@ TEST(ReadXmlLine, BadLinesLeaveTheStoreUnchanged) {
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
-}
-
 }  // namespace
 }  // namespace molvar

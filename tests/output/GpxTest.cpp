@@ -119,7 +119,11 @@ TEST(GpxWriter, BoundsStartInvertedAndMoveOnlyForStrictlyOutsidePoints) {
   EXPECT_EQ(m.Gpx.GpxMinLon, 180);
   EXPECT_EQ(m.Gpx.GpxMaxLat, -180);
   EXPECT_EQ(m.Gpx.GpxMaxLon, -180);
-  t.AddPoint(180, -180, "");
+  // Stored directly: the readers drop such a position, but a saved track may still hold one.
+  m.Track.PointCount = 1;
+  m.Track.GrowTrackStore(1);
+  m.Track.at(1).Latitude = 180;
+  m.Track.at(1).Longitude = -180;
   GpxBounds(m);  // equal to the starting values: nothing moves
   EXPECT_EQ(m.Gpx.GpxMinLat, 180);
   EXPECT_EQ(m.Gpx.GpxMaxLon, -180);

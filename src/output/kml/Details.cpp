@@ -32,7 +32,7 @@ void DetailStartIndex(Molvar& m) {
   m.Detail.DetailStart = start;
 }
 
-int16_t NextDetailSegment(Molvar& m, int32_t i) {
+int32_t NextDetailSegment(Molvar& m, int32_t i) {
   DetailState& d = m.Detail;
   const TrackStore& track = m.Track;
   const bool dayEnded = i > 1 && track.Exists(i - 1) && track[i - 1].DayCtr == 1;
@@ -92,7 +92,7 @@ void WriteDetailedData(Molvar& m, OutputFile& out) {
     const auto endLine = [&out] { out.EndLine(); };
     for (int32_t i = m.Detail.DetailStart; i <= count; ++i) {
       const TrackPoint& p = track[i];
-      const int16_t n = NextDetailSegment(m, i);
+      const int32_t n = NextDetailSegment(m, i);
       line.append("<!--  Detailed data #");
       AppendInt(line, i);
       line.append("  -->");

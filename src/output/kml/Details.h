@@ -10,6 +10,6 @@ class OutputFile;
 void WriteDetailedData(Molvar& m, OutputFile& out);
 void DetailStartIndex(Molvar& m);
 // The new segment number when point i starts a segment, else 0 (i = 1 resets the counters).
-int16_t NextDetailSegment(Molvar& m, int32_t i);
+int32_t NextDetailSegment(Molvar& m, int32_t i);
 
 }  // namespace molvar

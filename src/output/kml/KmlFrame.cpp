@@ -7,6 +7,7 @@
 #include "output/kml/Details.h"
 #include "output/kml/Placemarks.h"
 #include "state/Molvar.h"
+#include "state/TrackPasses.h"
 
 namespace molvar {
 namespace {
@@ -198,6 +199,7 @@ bool WriteKmlFooter(Molvar& m, OutputFile& out) {
       if (!f.chkCollapse.Checked()) info += " (" + IntToText(m.Kml.SegmentCount) + " segments)";
       if (m.Kml.DayCount > 1) info += " (" + IntToText(m.Kml.DayCount) + " days)";
     }
+    info += SkippedPositionsNote(m);
     if (m.ProgramMode != kModeRealTimeNmea && m.ProgramMode != kModeAgw) info += " Output: " + m.OutputName;
     return true;
   } catch (const std::exception& e) {
