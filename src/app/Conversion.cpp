@@ -57,7 +57,7 @@ void EnterMode(Molvar& m, int type) {
     CheckProgramModeItem(m, kModeConvertWaypoints);
     SelectWptFileType(m, type - kFirstWaypointType);
     // Speed as altitude has no meaning for waypoints.
-    if (m.AltitudeMode == 3) SelectAltitudeMode(m, 2);
+    if (m.AltitudeMode == kAltitudeSpeed) SelectAltitudeMode(m, kAltitudeExtruded);
   } else {
     CheckProgramModeItem(m, kModeConvertTracks);
     if (type >= 0) SelectTrackFileType(m, type);

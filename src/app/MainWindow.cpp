@@ -51,7 +51,7 @@ void ResetModeControls(Molvar& m) {
 void EnterWaypointMode(Molvar& m) {
   MainForm& f = m.frmMain;
   // Through the list's own handler, so the speed-gain slider follows the new mode.
-  if (m.AltitudeMode == 3) SelectAltitudeMode(m, 2);
+  if (m.AltitudeMode == kAltitudeSpeed) SelectAltitudeMode(m, kAltitudeExtruded);
   f.window.Caption = " Molvar - Convert Waypoints ";
   if (m.Waypoints.WptCount == 0) f.cmdRefresh.Enabled = false;
   for (Control* c : std::initializer_list<Control*>{&f.cmdSetColor, &f.chkUseThreshold, &f.txtSpeedThreshold,

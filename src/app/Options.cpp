@@ -111,7 +111,7 @@ void ApplySplitColor(Molvar& m, int index) {
       if (i != index) box.Value = 0;
     }
   }
-  m.ColorVaryMode = 0;
+  m.ColorVaryMode = kColorFixed;
   for (const auto& [i, box] : boxes.Items()) {
     if (box.Checked()) m.ColorVaryMode = static_cast<int16_t>(i + 1);
   }

@@ -13,7 +13,7 @@ void SwitchOn(Molvar& m) {
   MainForm& f = m.frmMain;
   m.TestBoxState.SavedWidth = f.window.Width;
   m.TestBoxState.SavedHeight = f.window.Height;
-  m.TestMode = 1;
+  m.TestMode = kTestModeOn;
   f.window.Width = kTestWidth;
   f.window.Height = kTestHeight;
   f.txtTest.Left = 120;
@@ -34,7 +34,7 @@ void SwitchOn(Molvar& m) {
 
 void SwitchOff(Molvar& m) {
   MainForm& f = m.frmMain;
-  m.TestMode = 0;
+  m.TestMode = kTestModeOff;
   f.window.Width = m.TestBoxState.SavedWidth;
   f.window.Height = m.TestBoxState.SavedHeight;
   f.txtTest.Visible = false;

@@ -33,7 +33,7 @@ void ResetReaders(Molvar& m) {
 // The markup readers find the tags of the lines ahead on a second thread; the test box, which
 // echoes lines as the points are stored, needs them one at a time.
 bool ReadsAhead(const Molvar& m, int16_t type) {
-  return TrackFormatOf(type)->readsMarkup && m.TestMode != 1 && m.ProgramMode != kModeConvertWaypoints;
+  return TrackFormatOf(type)->readsMarkup && m.TestMode != kTestModeOn && m.ProgramMode != kModeConvertWaypoints;
 }
 
 void ReadLines(Molvar& m, LineReader& in, int16_t type) {
@@ -46,10 +46,10 @@ void ReadLines(Molvar& m, LineReader& in, int16_t type) {
     return;
   }
   // The markup readers assign the speed band of each point they add themselves.
-  const bool assignBands = m.ColorVaryMode == 3 && !TrackFormatOf(type)->readsMarkup;
+  const bool assignBands = m.ColorVaryMode == kColorBySpeed && !TrackFormatOf(type)->readsMarkup;
   std::string_view line;
   while (in.Next(line)) {
-    if (m.TestMode == 1 && track.PointCount < kTestBoxPointLimit) AppendToTestBox(m, line);
+    if (m.TestMode == kTestModeOn && track.PointCount < kTestBoxPointLimit) AppendToTestBox(m, line);
     const int32_t before = track.PointCount;
     ReadTrackLine(m, type, line);
     if (assignBands && track.PointCount > before) AssignSpeedBand(m, track.PointCount);
@@ -63,7 +63,7 @@ bool ReadTrackFile(Molvar& m, bool fromDrop) {
     if (ChooseInputFile(m) == 1) return false;
     if (ChooseOutputFile(m) == 1) return false;
   }
-  if (m.TestMode == 1) m.frmMain.txtTest.Text.clear();
+  if (m.TestMode == kTestModeOn) m.frmMain.txtTest.Text.clear();
   try {
     NormaliseViewSettings(m);
     const int16_t type = m.TrackFileType;

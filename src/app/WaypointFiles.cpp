@@ -54,7 +54,7 @@ bool ReadLines(Molvar& m, LineReader& in, OutputFile& out) {
   }
   WaypointStore& waypoints = m.Waypoints;
   while (in.Next(line)) {
-    if (m.TestMode == 1 && waypoints.WptCount < kTestBoxWaypointLimit) AppendToTestBox(m, line);
+    if (m.TestMode == kTestModeOn && waypoints.WptCount < kTestBoxWaypointLimit) AppendToTestBox(m, line);
     const int32_t before = waypoints.WptCount;
     if (ozi) {
       ReadOziWaypointLine(m, line);
@@ -87,7 +87,7 @@ bool ReadWaypointFile(Molvar& m, bool fromDrop) {
     if (ChooseInputFile(m) == 1) return false;
     if (ChooseOutputFile(m) == 1) return false;
   }
-  if (m.TestMode == 1) m.frmMain.txtTest.Text.clear();
+  if (m.TestMode == kTestModeOn) m.frmMain.txtTest.Text.clear();
   OutputFile out;
   bool written = false;
   try {

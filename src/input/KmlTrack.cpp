@@ -59,7 +59,7 @@ class LinePoints {
   LinePoints& operator=(const LinePoints&) = delete;
 
   void Add(KmlPoint point) {
-    if (pending_ && Store(*pending_) && m_.ColorVaryMode == 3) AssignSpeedBand(m_, m_.Track.PointCount);
+    if (pending_ && Store(*pending_) && m_.ColorVaryMode == kColorBySpeed) AssignSpeedBand(m_, m_.Track.PointCount);
     pending_ = std::move(point);
   }
   void Finish() {

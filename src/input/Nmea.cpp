@@ -223,7 +223,7 @@ void NoteUndatedPoint(NmeaDateState& d, int32_t i) {
 bool StoresSentencePoints(const Molvar& m) {
   switch (m.ProgramMode) {
     case kModeConvertTracks:
-      return m.TrackFileType == 3;
+      return TrackTypeHas(m, &TrackFormat::sentences);
     case kModeAgw:
       return true;
     case kModeAprsWeb:

@@ -438,7 +438,7 @@ void StoreTrackPoint(Molvar& m, const PointTexts& s) {
     if (stamp.seconds) NoteStampTime(m, p.DateTime.view(), *stamp.seconds);
   }
   p.Altitude = WholeNumberOr0(s.ele.empty() ? std::string_view("0") : s.ele);
-  if (CalcSpeedDistance(m, m.Track.PointCount) && m.ColorVaryMode == 3) AssignSpeedBand(m, m.Track.PointCount);
+  if (CalcSpeedDistance(m, m.Track.PointCount) && m.ColorVaryMode == kColorBySpeed) AssignSpeedBand(m, m.Track.PointCount);
 }
 
 void StoreWaypoint(Molvar& m, const MarkupReaderState& s) {

@@ -30,6 +30,11 @@ enum ProgramModes : int16_t {
 };
 
 enum OutputModes : int16_t { kOutputGoogleEarth = 0, kOutputGoogleMaps = 1 };
+// comboAltitude's entries.
+enum AltitudeModes : int16_t { kAltitudeClamped = 0, kAltitudeAbsolute = 1, kAltitudeExtruded = 2, kAltitudeSpeed = 3 };
+// How the track's colour varies: not at all, by segment, by day or by speed band.
+enum ColorVaryModes : int16_t { kColorFixed = 0, kColorBySegment = 1, kColorByDate = 2, kColorBySpeed = 3 };
+enum TestModes : int16_t { kTestModeOff = 0, kTestModeOn = 1 };
 
 inline constexpr const char* kVersionText = "17.0";
 
@@ -56,10 +61,10 @@ struct Molvar {
   int16_t TrackFileType = 0;
   int16_t WptFileType = 0;
   int16_t OutputFormat = kFormatKml;
-  int16_t ColorVaryMode = 0;
+  int16_t ColorVaryMode = kColorFixed;
   int16_t SpeedUnits = 0;
   int16_t AltitudeUnits = 0;
-  int16_t AltitudeMode = 0;
+  int16_t AltitudeMode = kAltitudeClamped;
   int16_t PlacemarkLabelSource = 0;
   int16_t NorthUp = 0;
   double GmtHours = 0;
@@ -72,7 +77,7 @@ struct Molvar {
   std::string InputWaypointPath;
   std::string OutputTrackPath;
   std::string OutputPlacemarkPath;
-  int16_t TestMode = 0;
+  int16_t TestMode = kTestModeOff;
   struct {
     int SavedWidth = 0, SavedHeight = 0;  // window size before test mode grew it
   } TestBoxState;
@@ -146,6 +151,12 @@ struct Molvar {
   // A path in the program folder.
   std::string ProgramPath(std::string_view relative) const;
 };
+
+// A trait of the selected track file type (false for a type outside the table).
+inline bool TrackTypeHas(const Molvar& m, bool TrackFormat::*trait) {
+  const TrackFormat* format = TrackFormatOf(m.TrackFileType);
+  return format != nullptr && format->*trait;
+}
 
 // Procedures report caught errors through these: "<procedure> snag <description>" with the
 // title " Whoa! An error!" (input side), "<procedure> bug <description>" with the title "Error"

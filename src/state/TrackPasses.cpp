@@ -22,7 +22,7 @@ namespace {
 bool HasUsableTime(std::string_view t) { return !t.empty() && t != kDefaultTimestamp; }
 
 bool SourceCarriesSpeed(const Molvar& m) {
-  if (m.ProgramMode == kModeConvertTracks && (m.TrackFileType == 4 || m.TrackFileType == 5)) return true;
+  if (m.ProgramMode == kModeConvertTracks && TrackTypeHas(m, &TrackFormat::carriesSpeed)) return true;
   return m.ProgramMode == kModeRealTimeNmea;
 }
 

@@ -141,7 +141,7 @@ void WriteDetailedData(Molvar& m, OutputFile& out) {
       }
       line.append("]]>");
       endLine();
-      if (m.ColorVaryMode == 3 && m.TrackFileType != 8) {
+      if (m.ColorVaryMode == kColorBySpeed && TrackTypeHas(m, &TrackFormat::bandIsGpsQuality)) {
         if (p.ColorBand >= 0 && p.ColorBand <= 9) {
           line.append("    <br></br>GPS quality: ");
           line.append(kQuality[static_cast<std::size_t>(p.ColorBand)]);
@@ -159,7 +159,7 @@ void WriteDetailedData(Molvar& m, OutputFile& out) {
         if (p.Speed == 0) WriteKmlStyle(m, out, 3);
         else if (shown > limit) WriteKmlStyle(m, out, shown > limit + 10.0 ? 1 : 7);
       }
-      if (m.TrackFileType == 4 && p.ColorBand > 0) WriteKmlStyle(m, out, p.ColorBand);
+      if (TrackTypeHas(m, &TrackFormat::bandIsIconColour) && p.ColorBand > 0) WriteKmlStyle(m, out, p.ColorBand);
       out.Line("  <Point>");
       InsertAltitudeMode(m, out, p.Altitude);
       line.append("    <coordinates>");

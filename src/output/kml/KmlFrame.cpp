@@ -18,9 +18,9 @@ constexpr const char* kKmlNamespace = "http://earth.google.com/kml/2.0";
 // The placemark altitude for `mode`: ground, the point's altitude, or speed as height.
 int32_t PlacemarkAltitude(const Molvar& m, const TrackPoint& p, int mode) {
   switch (mode) {
-    case 1:
-    case 2: return p.Altitude;
-    case 3: return RoundToInt32(m.SpeedGain * p.Speed);
+    case kAltitudeAbsolute:
+    case kAltitudeExtruded: return p.Altitude;
+    case kAltitudeSpeed: return RoundToInt32(m.SpeedGain * p.Speed);
     default: return 0;
   }
 }
@@ -74,7 +74,7 @@ int16_t WriteKmlHeader(Molvar& m, OutputFile& out, const std::string& path) {
     if (m.ProgramMode == kModeAgw) out.Line("  <open>1</open>");
     out.Line("");
 
-    if (m.ColorVaryMode == 3) {
+    if (m.ColorVaryMode == kColorBySpeed) {
       out.Line("<ScreenOverlay>");
       out.Line("<name>Legend</name>");
       out.Line("<Icon>");
@@ -135,7 +135,7 @@ void InsertAltitudeMode(Molvar& m, OutputFile& out, int32_t altitude) {
   try {
     f.AltLabel.Visible = false;
     if (altitude == 0 && (m.ProgramMode == kModeConvertTracks || m.ProgramMode == kModeGarmin) &&
-        (m.AltitudeMode == 1 || m.AltitudeMode == 2) && !m.Kml.AltitudeWarned) {
+        (m.AltitudeMode == kAltitudeAbsolute || m.AltitudeMode == kAltitudeExtruded) && !m.Kml.AltitudeWarned) {
       const int answer = m.platform.MsgBox(
           "There is no altitude information present.\r\n"
           "Do you want me to select \"Clamped to ground\" altitude mode instead?\r\n"
@@ -143,15 +143,15 @@ void InsertAltitudeMode(Molvar& m, OutputFile& out, int32_t altitude) {
           " Altitude warning...", MsgButtons::YesNo, MsgIcon::Exclamation);
       m.Kml.AltitudeWarned = true;
       if (answer == kAnswerYes) {
-        m.AltitudeMode = 0;
+        m.AltitudeMode = kAltitudeClamped;
         f.comboAltitude.ListIndex = 0;
       }
     }
     switch (m.AltitudeMode) {
-      case 0: out.Line("    <tessellate>1</tessellate><altitudeMode>clampedToGround</altitudeMode>"); return;
-      case 1: out.Line("    <altitudeMode>absolute</altitudeMode>"); break;
-      case 2: out.Line("    <altitudeMode>absolute</altitudeMode> <extrude>1</extrude>"); break;
-      case 3: out.Line("    <altitudeMode>relativeToGround</altitudeMode> <extrude>1</extrude>"); break;
+      case kAltitudeClamped: out.Line("    <tessellate>1</tessellate><altitudeMode>clampedToGround</altitudeMode>"); return;
+      case kAltitudeAbsolute: out.Line("    <altitudeMode>absolute</altitudeMode>"); break;
+      case kAltitudeExtruded: out.Line("    <altitudeMode>absolute</altitudeMode> <extrude>1</extrude>"); break;
+      case kAltitudeSpeed: out.Line("    <altitudeMode>relativeToGround</altitudeMode> <extrude>1</extrude>"); break;
       default: return;
     }
     if (m.ProgramMode == kModeConvertWaypoints) f.AltLabel.Visible = true;

@@ -136,7 +136,7 @@ void WriteKmlPlacemark(Molvar& m, OutputFile& out, std::string_view name, double
       out.Line("  </Style>");
     }
 
-    if (m.AltitudeMode == 0) altitude = 0;
+    if (m.AltitudeMode == kAltitudeClamped) altitude = 0;
     out.Line("  <Point>");
     InsertAltitudeMode(m, out, altitude);
     out.Line("    <coordinates>" + DoubleToText(longitude) + "," + DoubleToText(latitude) + "," + IntToText(altitude) +

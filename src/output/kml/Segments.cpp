@@ -55,9 +55,9 @@ int16_t VaryColorPtr(Molvar& m, int16_t selector) {
     result = selector - 1;
   } else {
     switch (m.ColorVaryMode) {
-      case 1: result = (m.Kml.SegmentCount - 1L + m.UserColorPointer) % 10; break;
-      case 2: result = (m.Kml.DayCount - 1L + m.UserColorPointer) % 10; break;
-      case 3: {
+      case kColorBySegment: result = (m.Kml.SegmentCount - 1L + m.UserColorPointer) % 10; break;
+      case kColorByDate: result = (m.Kml.DayCount - 1L + m.UserColorPointer) % 10; break;
+      case kColorBySpeed: {
         const int32_t next = m.Kml.CurrentPoint + 1;
         // A one-point track has no following point; its own band stands in.
         const int32_t k = m.Track.Exists(next) ? next : m.Kml.CurrentPoint;
@@ -77,7 +77,7 @@ int16_t VaryColorPtr(Molvar& m, int16_t selector) {
 
 std::string TrackColorString(Molvar& m, int16_t selector, int16_t entry) {
   int16_t index = 0;
-  if (m.ColorVaryMode == 3 || selector <= 0) {
+  if (m.ColorVaryMode == kColorBySpeed || selector <= 0) {
     index = VaryColorPtr(m, 0);
   } else {
     index = entry >= 0 && entry <= 9 ? entry : VaryColorPtr(m, entry + 1);
@@ -99,7 +99,7 @@ void WriteKmlStyle(Molvar& m, OutputFile& out, int16_t selector) {
   out.Line("      <color>" + colour + "</color>");
   out.Line("      <width>" + IntToText(m.frmMain.sldrWidth.Value) + "</width>");
   out.Line("    </LineStyle>");
-  if (m.AltitudeMode == 2 || m.AltitudeMode == 3) {
+  if (m.AltitudeMode == kAltitudeExtruded || m.AltitudeMode == kAltitudeSpeed) {
     out.Line("    <PolyStyle id=\"khPolyStyle566\"> <color>" + colour + "</color> </PolyStyle>");
   }
   out.Line("  </Style>");
@@ -110,7 +110,7 @@ void AppendKmlCoordinate(const Molvar& m, const TrackPoint& p, std::string& line
   line.push_back(',');
   AppendDouble(line, p.Latitude);
   line.push_back(',');
-  if (m.AltitudeMode == 3) {
+  if (m.AltitudeMode == kAltitudeSpeed) {
     AppendDouble(line, m.SpeedGain * p.Speed);
   } else {
     AppendInt(line, p.Altitude);
