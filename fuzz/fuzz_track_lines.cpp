@@ -3,34 +3,12 @@
 #include <cstdint>
 
 #include "FuzzProgram.h"
-#include "app/TrackFiles.h"
-#include "core/Text.h"
-#include "input/CsvTracks.h"
-#include "input/KelTrack.h"
-#include "input/KmlTrack.h"
-#include "input/Nmea.h"
-#include "input/OziTrack.h"
-#include "input/XmlTracks.h"
+#include "input/TrackLines.h"
 #include "state/TrackPasses.h"
 
 namespace {
 
 using namespace molvar;
-
-// Track file types as the type box numbers them.
-void ReadLine(Molvar& m, int type, std::string& line) {
-  switch (type) {
-    case 0: ReadOziTrackLine(m, line); break;
-    case 1: ReadGpxLine(m, line); break;
-    case 2: ReadXmlLine(m, line); break;
-    case 3: ParseNMEA(m, line); break;
-    case 4: ReadOrionCsvLine(m, line); break;
-    case 5: ReadCsv2Line(m, line); break;
-    case 6: ReadKmlLine(m, UCase(line)); break;
-    case 7: ReadAprsFileLine(m, line); break;
-    default: ReadKelLine(m, line); break;
-  }
-}
 
 // The next line without its end; false when nothing is left.
 bool NextLine(std::string_view& rest, std::string& line) {
@@ -60,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string line;
   while (NextLine(in.rest, line)) {
     const int32_t before = m.Track.PointCount;
-    ReadLine(m, type, line);
+    ReadTrackLine(m, static_cast<int16_t>(type), line);
     // The GPX and XML readers band their own points.
-    if (m.ColorVaryMode == 3 && m.Track.PointCount > before && type != 1 && type != 2)
+    if (m.ColorVaryMode == kColorBySpeed && m.Track.PointCount > before && !TrackFormatOf(type)->readsMarkup)
       AssignSpeedBand(m, m.Track.PointCount);
   }
   return 0;
