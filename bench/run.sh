@@ -3,7 +3,7 @@
 # GDAL's ogr2ogr where it writes the same kind of file) and prints wall time, input throughput and
 # peak memory (medians of RUNS runs), with `wc -l` as the floor. Each peer is given the same job:
 # the track as lines only against gpsbabel's `points=0` and GDAL's track layer, the track with a
-# placemark per point against gpsbabel's default KML and GDAL's track-point layer. BENCH_POINTS (default 1000000) sets the track size, RUNS (default 3) the repetitions.
+# placemark per point against gpsbabel's default KML. BENCH_POINTS (default 1000000) sets the track size, RUNS (default 3) the repetitions.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
@@ -86,8 +86,8 @@ read -r s k < <(median wc -l "$gpx")
 row "wc -l (floor)" "$gpx" "$s" "$k"
 compare "GPX -> KML, lines only" "$gpx" kml --set chkDetailed=0 -- -i gpx -f "$gpx" -o kml,points=0 -F "$out/babel.kml" \
   -- -f KML "$out/ogr.kml" "$gpx" tracks
-compare "GPX -> KML, point details" "$gpx" kml -- -i gpx -f "$gpx" -o kml -F "$out/babel.kml" \
-  -- -f KML "$out/ogr.kml" "$gpx" track_points
+# GDAL's KML writer is left out here: it needed over five minutes for the million placemarks.
+compare "GPX -> KML, point details" "$gpx" kml -- -i gpx -f "$gpx" -o kml -F "$out/babel.kml"
 compare "GPX -> PLT" "$gpx" plt -- -i gpx -f "$gpx" -o ozi -F "$out/babel.plt"
 compare "NMEA -> KML" "$nmea" kml --type nmea --set chkDetailed=0 -- -i nmea -f "$nmea" -o kml,points=0 -F "$out/babel.kml"
 compare "PLT -> KML" "$plt" kml --set chkDetailed=0 -- -i ozi -f "$plt" -o kml,points=0 -F "$out/babel.kml"
