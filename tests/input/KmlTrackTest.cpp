@@ -18,14 +18,8 @@ namespace molvar {
 namespace {
 
 using testing::Bytes;
+using testing::kPeerCsv;
 using testing::TestProgram;
-
-// Three points a minute apart, written by gpsbabel in the tests below.
-constexpr const char* kPeerCsv =
-    "lat,lon,alt,date,time,name,comment\n"
-    "45.1,-75.2,101.6,2007/03/14,13:45:12,P1,first\n"
-    "45.11,-75.21,110,2007/03/14,13:46:12,P2,second\n"
-    "45.12,-75.22,120.4,2007/03/14,13:47:12,P3,third\n";
 
 struct KmlFile : TestProgram {
   KmlFile() {

@@ -21,14 +21,8 @@ namespace molvar {
 namespace {
 
 using testing::Bytes;
+using testing::kPeerCsv;
 using testing::TestProgram;
-
-// Three points a minute apart, written by gpsbabel in the tests below.
-constexpr const char* kPeerCsv =
-    "lat,lon,alt,date,time,name,comment\n"
-    "45.1,-75.2,101.6,2007/03/14,13:45:12,P1,first\n"
-    "45.11,-75.21,110,2007/03/14,13:46:12,P2,second\n"
-    "45.12,-75.22,120.4,2007/03/14,13:47:12,P3,third\n";
 
 struct MarkupFile : TestProgram {
   explicit MarkupFile(int16_t type = 1) {
@@ -212,6 +206,19 @@ struct LayoutCase {
   std::vector<Position> points;
 };
 
+// The GPX lines of `c`, read one at a time, store exactly its points.
+void ExpectPointsOfLines(MarkupFile& f, const LayoutCase& c) {
+  for (const std::string_view line : c.lines) ReadGpxLine(*f, line);
+  ASSERT_EQ(f->Track.PointCount, static_cast<int32_t>(c.points.size()));
+  for (std::size_t i = 0; i < c.points.size(); ++i) {
+    const TrackPoint& p = f.At(static_cast<int32_t>(i + 1));
+    EXPECT_DOUBLE_EQ(p.Latitude, c.points[i].lat) << "point " << i + 1;
+    EXPECT_DOUBLE_EQ(p.Longitude, c.points[i].lon) << "point " << i + 1;
+    EXPECT_EQ(p.Altitude, c.points[i].alt) << "point " << i + 1;
+    EXPECT_EQ(p.Flag, c.points[i].flag) << "point " << i + 1;
+  }
+}
+
 // Layouts other writers use: the same points whatever the line breaks, quotes, prefixes and
 // element forms.
 TEST(ReadGpxLine, PointsInEveryLayout) {
@@ -260,15 +267,7 @@ TEST(ReadGpxLine, PointsInEveryLayout) {
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
     MarkupFile f;
-    for (const std::string_view line : c.lines) ReadGpxLine(*f, line);
-    ASSERT_EQ(f->Track.PointCount, static_cast<int32_t>(c.points.size()));
-    for (std::size_t i = 0; i < c.points.size(); ++i) {
-      const TrackPoint& p = f.At(static_cast<int32_t>(i + 1));
-      EXPECT_DOUBLE_EQ(p.Latitude, c.points[i].lat) << "point " << i + 1;
-      EXPECT_DOUBLE_EQ(p.Longitude, c.points[i].lon) << "point " << i + 1;
-      EXPECT_EQ(p.Altitude, c.points[i].alt) << "point " << i + 1;
-      EXPECT_EQ(p.Flag, c.points[i].flag) << "point " << i + 1;
-    }
+    ExpectPointsOfLines(f, c);
     EXPECT_TRUE(f.platform.Messages().empty());
   }
 }
@@ -297,15 +296,7 @@ TEST(ReadGpxLine, RoutesWhenThereIsNoTrack) {
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
     MarkupFile f;
-    for (const std::string_view line : c.lines) ReadGpxLine(*f, line);
-    ASSERT_EQ(f->Track.PointCount, static_cast<int32_t>(c.points.size()));
-    for (std::size_t i = 0; i < c.points.size(); ++i) {
-      const TrackPoint& p = f.At(static_cast<int32_t>(i + 1));
-      EXPECT_DOUBLE_EQ(p.Latitude, c.points[i].lat) << "point " << i + 1;
-      EXPECT_DOUBLE_EQ(p.Longitude, c.points[i].lon) << "point " << i + 1;
-      EXPECT_EQ(p.Altitude, c.points[i].alt) << "point " << i + 1;
-      EXPECT_EQ(p.Flag, c.points[i].flag) << "point " << i + 1;
-    }
+    ExpectPointsOfLines(f, c);
   }
 }
 
