@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <ostream>
+#include <thread>
 
 #include "core/DateTime.h"
 #include "core/Errors.h"
@@ -43,6 +44,17 @@ std::string ConsolePlatform::ProgramFileDate() {
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;
+}
+
+bool ConsolePlatform::Wait(const std::function<bool()>& done, int timeoutMs) {
+  // No window events here: whatever is awaited runs on its own thread, so a short sleep between
+  // looks is enough.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 uint32_t ConsolePlatform::TickCount() {

@@ -27,6 +27,7 @@ class ConsolePlatform : public Platform {
   void Beep(int, int) override {}
   uint32_t TickCount() override;
   void ProcessEvents() override {}
+  bool Wait(const std::function<bool()>& done, int timeoutMs) override;
   int64_t Now() override;
 
  private:

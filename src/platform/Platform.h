@@ -2,6 +2,7 @@
 // The services the program asks of the desktop and of outside programs. The GUI, the command
 // line and the tests each provide their own.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ class Platform {
   virtual uint32_t TickCount() = 0;
   // Lets pending window events run (a no-op where there are none).
   virtual void ProcessEvents() = 0;
+  // Keeps events running until `done` answers true or `timeoutMs` has passed; true when done.
+  // The bounded wait of HTTP requests, FTP commands and Delay: it never spins the processor.
+  virtual bool Wait(const std::function<bool()>& done, int timeoutMs) = 0;
   // The local date and time as seconds from 1899-12-30 00:00:00.
   virtual int64_t Now() = 0;
 };

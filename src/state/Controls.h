@@ -46,6 +46,11 @@ struct CommandButton : Control {
 
 struct Label : Control {};
 
+struct ListBox : Control {
+  std::vector<std::string> List;
+  int ListIndex = -1;  // the selected entry, -1 for none
+};
+
 struct Frame : Control {
   bool InFront = false;
 };

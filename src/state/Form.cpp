@@ -325,11 +325,55 @@ std::vector<ControlEntry> IconSelectForm::Controls() {
   return c;
 }
 
-FtpSetupForm::FtpSetupForm() {}
+FtpSetupForm::FtpSetupForm() {
+  window.Caption = "FTP operations";
+  window.Width = kFtpNarrowWidth;
+  Init(txtUrl, "", " Server name ");
+  Init(txtUsername, "", " Your user name  ");
+  Init(txtPassword, "", " Password to log onto the server ");
+  Init(txtDirectory, "", " Server sub-folder - see help file ");
+  Init(txtHttpPath, "", " Your web page location - see help file ");
+  Init(cmdConnect, "Connect", " Connect to the server for ftp transfer ");
+  Init(cmdUploadButton, "Upload latest", " Upload latest file to server ");
+  Init(cmdMore, "More >>>", " Show more FTP options ");
+  txtFTPinfo.Text = " The last saved file will be uploaded.";
+  Init(chkNoErr, "Ignore errors", " Check to ignore ftp errors ");
+  Init(cmdDir, "Refresh dir.", " Refresh the directory listing ");
+  Init(cmdChDir, "Change dir.", " Change the directory to the one selected ");
+  Init(cmdMkDir, "Make dir.", " Create a new directory ");
+  Init(cmdRmDir, "Delete dir.", " Delete the selected directory (must be empty) ");
+  Init(cmdRename, "Rename", " Rename the selected file or directory ");
+  Init(cmdDelete, "Delete file", " Delete the selected file ");
+  Init(cmdDownload, "Download", " Get a file from the server ");
+  Init(cmdUpload, "Upload", " Put a file on the server ");
+  Init(cmdBrowse, "Browse", " Browse files on the hard drive for upload ");
+  Init(txtFilenameShort, "", " File to upload (select from Browse function) ");
+}
 
 std::vector<ControlEntry> FtpSetupForm::Controls() {
   std::vector<ControlEntry> c;
-  AddEntry(c, "txtFtpInfo", txtFtpInfo);
+  AddEntry(c, "txtUrl", txtUrl);
+  AddEntry(c, "txtUsername", txtUsername);
+  AddEntry(c, "txtPassword", txtPassword);
+  AddEntry(c, "txtDirectory", txtDirectory);
+  AddEntry(c, "txtHttpPath", txtHttpPath);
+  AddEntry(c, "cmdConnect", cmdConnect);
+  AddEntry(c, "cmdUploadButton", cmdUploadButton);
+  AddEntry(c, "cmdMore", cmdMore);
+  AddEntry(c, "txtFTPinfo", txtFTPinfo);
+  AddEntry(c, "chkNoErr", chkNoErr);
+  AddEntry(c, "lstFTPdir", lstFTPdir);
+  AddEntry(c, "cmdDir", cmdDir);
+  AddEntry(c, "cmdChDir", cmdChDir);
+  AddEntry(c, "cmdMkDir", cmdMkDir);
+  AddEntry(c, "cmdRmDir", cmdRmDir);
+  AddEntry(c, "cmdRename", cmdRename);
+  AddEntry(c, "cmdDelete", cmdDelete);
+  AddEntry(c, "cmdDownload", cmdDownload);
+  AddEntry(c, "cmdUpload", cmdUpload);
+  AddEntry(c, "cmdBrowse", cmdBrowse);
+  AddEntry(c, "txtFilename", txtFilename);
+  AddEntry(c, "txtFilenameShort", txtFilenameShort);
   return c;
 }
 

@@ -12,7 +12,7 @@
 namespace molvar {
 
 using ControlRef = std::variant<CheckBox*, OptionButton*, TextBox*, ComboBox*, CommandButton*, Label*, Frame*,
-                                PictureBox*, Slider*, ProgressBar*, MenuItem*, Timer*>;
+                                PictureBox*, Slider*, ProgressBar*, MenuItem*, Timer*, ListBox*>;
 
 struct ControlEntry {
   std::string name;
@@ -173,13 +173,38 @@ struct IconSelectForm {
   std::vector<ControlEntry> Controls();
 };
 
+// The FTP window's two widths, in twips.
+inline constexpr int kFtpNarrowWidth = 3810;
+inline constexpr int kFtpWideWidth = 7650;
+
 struct FtpSetupForm {
   FtpSetupForm();
   FtpSetupForm(const FtpSetupForm&) = delete;
   FtpSetupForm& operator=(const FtpSetupForm&) = delete;
 
   WindowState window;
-  TextBox txtFtpInfo;  // the window's information line
+  TextBox txtUrl;
+  TextBox txtUsername;
+  TextBox txtPassword;
+  TextBox txtDirectory;
+  TextBox txtHttpPath;
+  CommandButton cmdConnect;
+  CommandButton cmdUploadButton;
+  CommandButton cmdMore;
+  TextBox txtFTPinfo;  // the window's information line
+  CheckBox chkNoErr;
+  ListBox lstFTPdir;
+  CommandButton cmdDir;
+  CommandButton cmdChDir;
+  CommandButton cmdMkDir;
+  CommandButton cmdRmDir;
+  CommandButton cmdRename;
+  CommandButton cmdDelete;
+  CommandButton cmdDownload;
+  CommandButton cmdUpload;
+  CommandButton cmdBrowse;
+  TextBox txtFilename;
+  TextBox txtFilenameShort;
 
   std::vector<ControlEntry> Controls();
 };

@@ -38,12 +38,29 @@ enum TestModes : int16_t { kTestModeOff = 0, kTestModeOn = 1 };
 
 inline constexpr const char* kVersionText = "17.0";
 
+class SerialPort;
+class LineSource;
+class HttpClient;
+class FtpClient;
+class AgwLink;
+
+// The outside links the program talks through, owned by the executable that runs it (Qt or
+// libcurl implementations) or by a test (scripted ones); empty where the executable has none.
+struct Transports {
+  SerialPort* serial = nullptr;
+  LineSource* gpsd = nullptr;
+  HttpClient* http = nullptr;
+  FtpClient* ftp = nullptr;
+  AgwLink* agw = nullptr;
+};
+
 struct Molvar {
   Molvar(Platform& platform, std::string programFolder);
   Molvar(const Molvar&) = delete;
   Molvar& operator=(const Molvar&) = delete;
 
   Platform& platform;
+  Transports links;
   std::string ProgramFolder;  // holds Molvar.ini, TrackData.txt, the live files and the resources
   std::string VersionText = kVersionText;
 

@@ -1,5 +1,8 @@
 #include "support/ScriptedPlatform.h"
 
+#include <chrono>
+#include <thread>
+
 #include "core/Errors.h"
 
 namespace molvar {
@@ -107,6 +110,17 @@ uint32_t ScriptedPlatform::TickCount() {
 }
 
 void ScriptedPlatform::ProcessEvents() {}
+
+bool ScriptedPlatform::Wait(const std::function<bool()>& done, int timeoutMs) {
+  calls.push_back({"Wait", std::to_string(timeoutMs), {}, MsgButtons::OK, MsgIcon::None, {}, {}});
+  for (int64_t waited = 0; waited < timeoutMs; waited += tickStep) {
+    if (done()) return true;
+    if (whileWaiting) whileWaiting();
+    tick += tickStep;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
 
 int64_t ScriptedPlatform::Now() { return now; }
 

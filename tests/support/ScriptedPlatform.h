@@ -2,6 +2,7 @@
 // A Platform for tests: records every call and answers from queues filled by the test. A question
 // without a queued answer is a test error (UnscriptedCall), so no test passes by accident.
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ class ScriptedPlatform : public Platform {
   void Beep(int frequencyHz, int durationMs) override;
   uint32_t TickCount() override;
   void ProcessEvents() override;
+  // Advances the scripted clock by tickStep per look and runs `whileWaiting` between looks; it
+  // also sleeps 1 ms of real time per look so a real transport thread can make progress.
+  bool Wait(const std::function<bool()>& done, int timeoutMs) override;
+  std::function<void()> whileWaiting;
   int64_t Now() override;
 
  private:
