@@ -58,19 +58,22 @@ constexpr EventEntry kEvents[] = {
     {"mnuHelpItem", Click, &mnuHelpItem_Click, StoresOnly},
 
     // Icon chooser
-    {"optPalette", Click, &optPalette_Click, Selects},
-    {"chkCustomIcon", Click, &chkCustomIcon_Click, Replays},
+    {"optPalette", Click, &optPalette_Click, Selects, WindowId::IconSelect},
+    {"chkCustomIcon", Click, &chkCustomIcon_Click, Replays, WindowId::IconSelect},
 };
 
 }  // namespace
 
 std::span<const EventEntry> EventTable() { return kEvents; }
 
-const EventEntry* FindEvent(std::string_view control) {
+const EventEntry* FindEvent(std::string_view control, WindowId window, EventKind kind) {
+  const EventEntry* any = nullptr;
   for (const EventEntry& e : kEvents) {
-    if (e.control == control) return &e;
+    if (e.control != control || e.window != window) continue;
+    if (e.kind == kind) return &e;
+    if (any == nullptr && (kind == EventKind::Click || kind == EventKind::Change)) any = &e;
   }
-  return nullptr;
+  return any;
 }
 
 void Fire(Molvar& m, const EventEntry& event, int index) {

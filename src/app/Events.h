@@ -5,13 +5,15 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/Platform.h"
 #include "state/Form.h"
 
 namespace molvar {
 
 struct Molvar;
 
-enum class EventKind { Click, Change };
+// Timer is a timer control's tick; DoubleClick and EnterKey come from lists and text fields.
+enum class EventKind { Click, Change, Timer, DoubleClick, EnterKey };
 
 // What a value set by name does besides going into the control.
 enum class SetByName {
@@ -28,13 +30,15 @@ struct EventEntry {
   EventKind kind;
   EventHandler handler;
   SetByName setByName;
+  WindowId window = WindowId::Main;  // control names repeat across windows (cmdConnect)
 };
 
 // Every entry; a control has at most one.
 std::span<const EventEntry> EventTable();
 
-// The event of that control, or nullptr.
-const EventEntry* FindEvent(std::string_view control);
+// The event of that control of that window, or nullptr.
+const EventEntry* FindEvent(std::string_view control, WindowId window = WindowId::Main,
+                            EventKind kind = EventKind::Click);
 
 // Runs the event with element `index` (single controls ignore it).
 void Fire(Molvar& m, const EventEntry& event, int index = kNoIndex);

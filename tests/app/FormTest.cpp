@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -39,12 +40,12 @@ TEST(EventTable, EveryEntryFitsItsControl) {
   MainForm main;
   IconSelectForm icons;
   FtpSetupForm ftp;
-  std::vector<ControlEntry> controls = main.Controls();
-  for (const std::vector<ControlEntry>& more : {icons.Controls(), ftp.Controls()})
-    controls.insert(controls.end(), more.begin(), more.end());
+  const std::map<WindowId, std::vector<ControlEntry>> windows = {
+      {WindowId::Main, main.Controls()}, {WindowId::IconSelect, icons.Controls()}, {WindowId::FtpSetup, ftp.Controls()}};
   for (const EventEntry& e : EventTable()) {
     const std::string name(e.control);
-    EXPECT_EQ(FindEvent(e.control), &e) << name << " has two entries";
+    const std::vector<ControlEntry>& controls = windows.at(e.window);
+    EXPECT_EQ(FindEvent(e.control, e.window, e.kind), &e) << name << " has two entries of one kind";
     const bool takesIndex = std::holds_alternative<void (*)(Molvar&, int)>(e.handler);
     int elements = 0;
     for (const ControlEntry& c : controls) {
