@@ -1,0 +1,11 @@
+// The transports' tests run real Qt objects (serial ports, sockets), which need an application
+// object and its event loop on the main thread.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
