@@ -23,7 +23,7 @@ build-asan: deps
 
 build-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVAR_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target molvar_tests molvar-convert
 
 run: build
 	@scripts/run-demo.sh $(BUILD)
@@ -38,7 +38,7 @@ test-asan: build-asan
 # The readers and writers that work on two threads, under ThreadSanitizer.
 test-tsan: build-tsan
 	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R "$(TSAN_TESTS)"
-TSAN_TESTS := ^(OutputFile|LiveRewrite|ReadTrackFile|ReadGpxLine|WriteLinesInBlocks|LargeTrack|OziWriter|WriteOutputFile|ConvertFault|Convert|TrackReaderFault)\.
+TSAN_TESTS := ^(OutputFile|LiveRewrite|ReadTrackFile|ReadGpxLine|WriteLinesInBlocks|LargeTrack|OziWriter|WriteOutputFile|ConvertFault|MolvarConvert|TrackReaderFault)\.
 
 # libFuzzer targets (clang): FUZZ_SECONDS per target, or the corpus replay and FUZZ_SHORT_SECONDS each.
 fuzz: deps

@@ -24,7 +24,7 @@ case "$mode" in run|regress) ;; *) echo "usage: $0 run|regress [TARGET...]" >&2;
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DMOLVAR_FUZZ=ON \
   -DMOLVAR_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-1}" >/dev/null
+cmake --build "$build" -j "${JOBS:-1}" --target "${targets[@]}" >/dev/null
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:allocator_may_return_null=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
