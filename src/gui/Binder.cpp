@@ -7,7 +7,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -97,13 +99,25 @@ QColor ColorOf(long value) {
                 static_cast<int>((value >> 16) & 0xFF));
 }
 
+// The window an object belongs to: its first window ancestor that is no menu (a menu's items are
+// its window's), so the chooser and the FTP window, children of the main window, keep their own.
+const QWidget* WindowOf(const QObject& object) {
+  for (const QObject* o = &object; o != nullptr; o = o->parent()) {
+    const auto* widget = qobject_cast<const QWidget*>(o);
+    if (widget != nullptr && widget->isWindow() && qobject_cast<const QMenu*>(widget) == nullptr) return widget;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<std::pair<ControlKey, QObject*>> NamedObjects(QWidget& root) {
   std::vector<std::pair<ControlKey, QObject*>> named;
   for (QObject* object : root.findChildren<QObject*>()) {
     const QString name = object->objectName();
-    if (name.isEmpty() || name.startsWith("qt_")) continue;
+    // Layouts are no widgets; Qt names some of its own.
+    if (name.isEmpty() || name.startsWith("qt_") || qobject_cast<QLayout*>(object) != nullptr) continue;
+    if (WindowOf(*object) != &root) continue;
     named.push_back({{name.toStdString(), IndexOf(*object)}, object});
   }
   return named;

@@ -161,9 +161,12 @@ QWidget* Desktop::WindowOf(WindowId window) {
 
 void Desktop::Start(bool show) {
   Run([this] { Form_Load(m_); });
+  // Placed by its outer corner, the corner the shutdown stores (pos()), so no frame creeps in.
   const WindowState& state = m_.frmMain.window;
-  QRect placed(state.Left / kTwipsPerPixel, state.Top / kTwipsPerPixel, main_->width(), main_->height());
-  main_->setGeometry(ClampToScreens(placed));
+  const QRect placed =
+      ClampToScreens(QRect(state.Left / kTwipsPerPixel, state.Top / kTwipsPerPixel, main_->width(), main_->height()));
+  main_->move(placed.topLeft());
+  if (placed.size() != main_->size()) main_->resize(placed.size());
   if (show) main_->show();
 }
 

@@ -36,6 +36,14 @@ QRadioButton* Option(const char* name, int index) {
 
 QGroupBox* Group(const char* name) { return Named(new QGroupBox, name); }
 
+// A list as wide as its layout gives it, not as its longest entry: the window fits small screens.
+QComboBox* List(const char* name) {
+  auto* list = Named(new QComboBox, name);
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  list->setMinimumContentsLength(14);
+  return list;
+}
+
 QLineEdit* Field(const char* name, int width = 0, int index = kNoIndex) {
   auto* field = Named(new QLineEdit, name, index);
   if (width > 0) field->setMaximumWidth(width);
@@ -82,7 +90,7 @@ QGroupBox* TrackFrame() {
   auto* frame = Group("TrackFrame");
   auto* layout = new QVBoxLayout(frame);
   layout->addWidget(new QLabel("File type"));
-  layout->addWidget(Named(new QComboBox, "comboTrackFileType"));
+  layout->addWidget(List("comboTrackFileType"));
   layout->addWidget(Named(new QPushButton, "cmdReadTrackFile"));
   layout->addWidget(new QLabel("Or drop a track file here."));
   layout->addStretch();
@@ -103,8 +111,8 @@ QGroupBox* WptFrame() {
 QGroupBox* GpsTrackFrame() {
   auto* frame = Group("GpsTrackFrame");
   auto* layout = new QVBoxLayout(frame);
-  layout->addWidget(Row({Named(new QPushButton, "cmdConnect", 0), Named(new QPushButton, "cmdID"),
-                         Named(new QPushButton, "cmdTurnOff")}));
+  layout->addWidget(Row({Named(new QPushButton, "cmdConnect", 0), Named(new QPushButton, "cmdID")}));
+  layout->addWidget(Row({Named(new QPushButton, "cmdTurnOff")}));
   layout->addWidget(StatusField("txtComStatus", 0));
   layout->addWidget(StatusField("txtGpsTrkInfo"));
   layout->addWidget(Named(new QProgressBar, "Gauge"));
@@ -117,8 +125,8 @@ QGroupBox* GpsNmeaFrame() {
   auto* layout = new QVBoxLayout(frame);
   layout->addWidget(Row({Named(new QPushButton, "cmdConnect", 1), LabelledBox("chkGPGGA", "Only GPGGA")}));
   layout->addWidget(StatusField("txtComStatus", 1));
-  layout->addWidget(Row({new QLabel("Track limit"), Field("txtTrkLimit", 60), new QLabel("GE refresh (s)"),
-                         Field("txtGErefresh", 50)}));
+  layout->addWidget(Row({new QLabel("Track limit"), Field("txtTrkLimit", 60)}));
+  layout->addWidget(Row({new QLabel("GE refresh (s)"), Field("txtGErefresh", 50)}));
   layout->addWidget(InfoBox("txtGpsNmeaInfo"));
   layout->addWidget(Row({new QLabel("Satellites"), Named(new QProgressBar, "SatelliteBar")}));
   return frame;
@@ -127,12 +135,13 @@ QGroupBox* GpsNmeaFrame() {
 QGroupBox* WebpageFrame() {
   auto* frame = Group("WebpageFrame");
   auto* layout = new QVBoxLayout(frame);
-  layout->addWidget(Row({new QLabel("Call sign"), Field("txtCallSign", 110), Named(new QCheckBox, "chkPollInternet")}));
+  layout->addWidget(Row({new QLabel("Call sign"), Field("txtCallSign", 100)}));
+  layout->addWidget(Named(new QCheckBox, "chkPollInternet"));
   layout->addWidget(Row({Option("optURL", 0), Option("optURL", 1)}));
   layout->addWidget(Row({Named(new QPushButton, "cmdGrabNow"), Named(new QPushButton, "cmdGrabAll"),
                          Named(new QPushButton, "cmdGrabNearest")}));
-  layout->addWidget(Row({Named(new QPushButton, "cmdQRZlookup"), Named(new QPushButton, "cmdViewInBrowser"),
-                         Named(new QPushButton, "cmdOpenBrowser")}));
+  layout->addWidget(Row({Named(new QPushButton, "cmdQRZlookup"), Named(new QPushButton, "cmdViewInBrowser")}));
+  layout->addWidget(Row({Named(new QPushButton, "cmdOpenBrowser")}));
   layout->addWidget(StatusField("txtIstatus"));
   layout->addWidget(Named(new QProgressBar, "progressBar"));
   layout->addStretch();
@@ -144,9 +153,10 @@ QGroupBox* AgwFrame() {
   auto* layout = new QVBoxLayout(frame);
   auto* far = Named(new QComboBox, "cmbFarCallSign");
   far->setMinimumWidth(100);
-  layout->addWidget(Row({Named(new QCheckBox, "chkMoreInfo"), Named(new QCheckBox, "chkMoving")}));
-  layout->addWidget(Row({new QLabel("Center on"), far, Named(new QCheckBox, "chkPort", 0),
-                         Named(new QCheckBox, "chkPort", 1)}));
+  layout->addWidget(Named(new QCheckBox, "chkMoreInfo"));
+  layout->addWidget(Named(new QCheckBox, "chkMoving"));
+  layout->addWidget(Row({new QLabel("Center on"), far}));
+  layout->addWidget(Row({Named(new QCheckBox, "chkPort", 0), Named(new QCheckBox, "chkPort", 1)}));
   layout->addWidget(InfoBox("txtAGW"));
   layout->addWidget(Row({Named(new QPushButton, "cmdClearData")}));
   return frame;
@@ -216,7 +226,7 @@ QGroupBox* ViewFrame() {
 QGroupBox* AltFrame() {
   auto* frame = Group("AltFrame");
   auto* layout = new QVBoxLayout(frame);
-  layout->addWidget(Named(new QComboBox, "comboAltitude"));
+  layout->addWidget(List("comboAltitude"));
   layout->addWidget(Row({Named(new QLabel, "lblGain"), Slider("sldrGain")}));
   layout->addWidget(Named(new QLabel, "AltLabel"));
   return frame;
