@@ -5,8 +5,10 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+PREFIX     ?= /usr/local
+PROGRAMS   := molvar molvar-convert molvar-live
 
-.PHONY: all deps build build-asan build-tsan run test test-release test-asan test-tsan bench fuzz fuzz-regress clean
+.PHONY: all deps build build-asan build-tsan configure programs run install screenshots test test-release test-asan test-tsan bench fuzz fuzz-regress clean
 
 all: build
 
@@ -25,8 +27,28 @@ build-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVAR_TSAN=ON >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target molvar_tests molvar-convert
 
-run: build
-	@scripts/run-demo.sh $(BUILD)
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+# The programs alone, without the test suite.
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+# The window; without a display, the converter demo.
+run: programs
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  exec $(BUILD)/molvar; \
+	else \
+	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): running the converter demo instead."; \
+	  scripts/run-demo.sh $(BUILD); \
+	fi
+
+install: programs
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Pictures of the windows for the README, drawn on a virtual X display.
+screenshots: programs
+	@xvfb-run -a $(BUILD)/molvar --screenshot docs/screenshots
 
 test-release: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

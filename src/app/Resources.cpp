@@ -43,6 +43,16 @@ void Install(const fs::path& from, const fs::path& to, bool replace) {
 
 }  // namespace
 
+std::string DefaultResourceDir() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = program.parent_path().parent_path() / "share" / "molvar" / "resources";
+    if (fs::is_directory(installed, ec)) return installed.string();
+  }
+  return MOLVAR_RESOURCE_DIR;
+}
+
 void InstallResources(const std::string& programFolder, const std::string& resourceDir) {
   std::error_code ec;
   const fs::path source(resourceDir);
