@@ -1,0 +1,127 @@
+#include "live/AprsWebSource.h"
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <QTimer>
+
+#include "app/AprsWebHandlers.h"
+#include "core/Text.h"
+#include "qt/CurlHttpClient.h"
+#include "state/Molvar.h"
+
+namespace molvar {
+namespace {
+
+struct AprsWebOptions {
+  std::string call;
+  int16_t action = kActionLocation;
+  bool secondary = false;
+  bool poll = false;
+  std::string output;
+};
+
+std::optional<AprsWebOptions> ReadOptions(LiveArguments& args) {
+  AprsWebOptions o;
+  o.call = args.ValueOf("--aprs");
+  if (o.call.empty() || StartsWith(o.call, "--")) {
+    args.Fail("--aprs needs a call sign");
+    return std::nullopt;
+  }
+  while (!args.AtEnd()) {
+    const std::string arg = args.Take();
+    if (arg == "--track") {
+      o.action = kActionTrack;
+    } else if (arg == "--nearest") {
+      o.action = kActionNearest;
+    } else if (arg == "--secondary") {
+      o.secondary = true;
+    } else if (arg == "--poll") {
+      o.poll = true;
+    } else if (arg == "--output") {
+      o.output = args.ValueOf("--output");
+    } else {
+      args.Fail("unknown --aprs option " + arg);
+      return std::nullopt;
+    }
+  }
+  if (o.poll && o.action != kActionLocation) args.Fail("--poll follows the location only");
+  if (o.secondary && o.action != kActionLocation) args.Fail("the secondary service has the location only");
+  if (!args.Error().empty()) return std::nullopt;
+  return o;
+}
+
+void ReportStatus(Molvar& m, std::string& lastReported) {
+  const std::string now = m.frmMain.txtIstatus.Text + "\n" + m.frmMain.txtInfo.Text;
+  if (now == lastReported) return;
+  lastReported = now;
+  std::cerr << Trim(m.frmMain.txtIstatus.Text) << '\n';
+  if (!Trim(m.frmMain.txtInfo.Text).empty()) std::cerr << Trim(m.frmMain.txtInfo.Text) << '\n';
+}
+
+// The track is written as CALL.kml in the output's folder; it then takes the name asked for.
+bool PutTrackAt(Molvar& m, const std::string& output) {
+  if (output.empty() || m.OutputPath == output) return true;
+  std::error_code ec;
+  std::filesystem::rename(m.OutputPath, output, ec);
+  if (ec) std::cerr << "molvar-live: cannot rename " << m.OutputPath << " to " << output << ": " << ec.message() << '\n';
+  return !ec;
+}
+
+}  // namespace
+
+int RunAprsWeb(LiveSession& session, LiveArguments& args) {
+  const auto options = ReadOptions(args);
+  if (!options) return kLiveUsage;
+  Molvar& m = session.program();
+  CurlHttpClient http(m.VersionText);
+  m.links.http = &http;
+  m.ProgramMode = kModeAprsWeb;
+  // A window's user opens the result; here the file is the result.
+  m.frmMain.chkAuto.Value = 0;
+  // The console cannot ask the system about a connection; a request that fails says so itself.
+  m.Aprs.Web.InternetWarned = true;
+  m.frmMain.txtCallSign.Text = options->call;
+  optURL_Click(m, options->secondary ? kServiceSecondary : kServicePrimary);
+  const std::string call = UCase(Trim(options->call));
+  std::error_code ec;
+  if (options->action == kActionTrack && !options->output.empty()) {
+    m.OutputTrackPath = std::filesystem::absolute(options->output, ec).parent_path().string();
+  } else if (!std::filesystem::is_directory(m.OutputTrackPath, ec)) {
+    m.OutputTrackPath = m.ProgramFolder;  // the remembered folder is gone: the files stay together
+  }
+  if (options->action == kActionNearest) {
+    m.OutputPath = options->output.empty() ? m.ProgramPath(call + ".kml") : options->output;
+    m.OutputName = std::string(FileNameOf(m.OutputPath));
+  }
+  std::string lastReported;
+  if (options->poll) {
+    m.frmMain.chkPollInternet.Value = 1;
+    chkPollInternet_Click(m);
+    ReportStatus(m, lastReported);
+    QTimer timer;
+    timer.setInterval(m.frmMain.tmrWebTimer.Interval > 0 ? m.frmMain.tmrWebTimer.Interval : 100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (!m.frmMain.tmrWebTimer.Enabled) return;
+      tmrWebTimer_Timer(m);
+      ReportStatus(m, lastReported);
+    });
+    timer.start();
+    session.RunUntilStopped();
+    return m.Track.PointCount > 0 ? kLiveDone : kLiveNothing;
+  }
+  switch (options->action) {
+    case kActionTrack: cmdGrabAll_Click(m); break;
+    case kActionNearest: cmdGrabNearest_Click(m); break;
+    default: cmdGrabNow_Click(m); break;
+  }
+  ReportStatus(m, lastReported);
+  if (options->action == kActionNearest) return StartsWith(m.frmMain.txtInfo.Text, " Created") ? kLiveDone : kLiveNothing;
+  if (m.Track.PointCount == 0) return kLiveNothing;
+  if (options->action == kActionTrack && !PutTrackAt(m, options->output)) return kLiveNothing;
+  return kLiveDone;
+}
+
+}  // namespace molvar
