@@ -66,8 +66,12 @@ bool PutTrackAt(Molvar& m, const std::string& output) {
   if (output.empty() || m.OutputPath == output) return true;
   std::error_code ec;
   std::filesystem::rename(m.OutputPath, output, ec);
-  if (ec) std::cerr << "molvar-live: cannot rename " << m.OutputPath << " to " << output << ": " << ec.message() << '\n';
-  return !ec;
+  if (ec) {
+    std::cerr << "molvar-live: cannot rename " << m.OutputPath << " to " << output << ": " << ec.message() << '\n';
+    return false;
+  }
+  m.OutputPath = output;
+  return true;
 }
 
 }  // namespace
@@ -118,9 +122,11 @@ int RunAprsWeb(LiveSession& session, LiveArguments& args) {
     default: cmdGrabNow_Click(m); break;
   }
   ReportStatus(m, lastReported);
-  if (options->action == kActionNearest) return StartsWith(m.frmMain.txtInfo.Text, " Created") ? kLiveDone : kLiveNothing;
-  if (m.Track.PointCount == 0) return kLiveNothing;
+  if (options->action == kActionNearest && !StartsWith(m.frmMain.txtInfo.Text, " Created")) return kLiveNothing;
+  if (options->action != kActionNearest && m.Track.PointCount == 0) return kLiveNothing;
   if (options->action == kActionTrack && !PutTrackAt(m, options->output)) return kLiveNothing;
+  // The location's file is named in the status above: the station's file, or nmea.kml.
+  if (options->action != kActionLocation) std::cerr << "wrote " << m.OutputPath << '\n';
   return kLiveDone;
 }
 

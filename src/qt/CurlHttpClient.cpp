@@ -34,7 +34,8 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 // headers come before the final response's: each status line starts the count afresh.
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
-  const std::string_view line(data, size * count);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (StartsWith(line, "HTTP/")) t.retryAfter = -1;
   constexpr std::string_view kName = "retry-after:";
   if (line.size() > kName.size() && EqualsNoCase(line.substr(0, kName.size()), kName)) {

@@ -107,9 +107,13 @@ TEST(CurlHttpClient, AnswersAndFaultsOfARealServer) {
     EXPECT_EQ(http.Status(), c.status);
     EXPECT_EQ(http.Error(), c.error);
     EXPECT_EQ(http.RetryAfterSeconds(), c.retryAfter);
-    if (std::string(c.mode) == "page") EXPECT_EQ(http.Body(), Page("location-plain.html"));
-    if (std::string(c.mode) == "nul") EXPECT_EQ(http.Body(), Page("location-plain.html") + testing::Bytes("\0\0binary"));
-    if (*c.error != '\0') EXPECT_EQ(http.Body(), "");  // half a page is no page
+    const std::string mode = c.mode;
+    std::string body;  // half a page is no page: a failed transfer has none
+    if (mode == "page") body = Page("location-plain.html");
+    if (mode == "nul") body = Page("location-plain.html") + testing::Bytes("\0\0binary");
+    if (mode == "404" || mode == "500") body = "<HTML>error</HTML>";
+    if (mode == "429") body = "slow down";
+    EXPECT_EQ(http.Body(), body);
   }
   EXPECT_NE(server.Log().find("/cgi-bin/find.cgi?call=N0CALL-9 Molvar/17.0\n"), std::string::npos) << server.Log();
   const std::string host = server.Host();
@@ -162,7 +166,8 @@ TEST(AprsWebOverHttp, LocationTrackAndNearestFiles) {
   const std::string near = testing::RunCommand("ogrinfo -ro -al '" + w.m().OutputPath + "' 2>&1", &status);
   EXPECT_EQ(status, 0) << near;
   EXPECT_NE(near.find("Feature Count: 2"), std::string::npos) << near;
-  testing::ExpectInOrder(near, {"K1ABC-7", "POINT (-122.5123 45.5012", "W7XYZ", "POINT (-122.45 45.4"});
+  testing::ExpectInOrder(near, {"Name (String) = K1ABC-7", "POINT Z (-122.5123 45.5012 0)", "Name (String) = W7XYZ",
+                         "POINT Z (-122.45 45.4 0)"});
 }
 
 TEST(AprsWebOverHttp, FaultsAreStatusTextsAndThePollCycleGoesOn) {
@@ -218,23 +223,37 @@ TEST(AprsWebOverHttp, MolvarLiveLooksUpOnce) {
   int status = -1;
   server.Serve("location-plain.html");
   std::string out = testing::RunCommand(run + " 2>&1", &status);
-  EXPECT_EQ(status, 0) << out;
-  testing::ExpectWellFormedXml(folder.File("N0CALL-9.kml"));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  // In the remembered track folder of the options, which the program folder holds.
+  const std::string written = folder.File("Samples/N0CALL-9.kml");
+  EXPECT_NE(out.find("Output: N0CALL-9.kml"), std::string::npos) << out;
+  testing::ExpectWellFormedXml(written);
 
   server.Serve("nearest.html");
   const std::string near = folder.File("near.kml");
   out = testing::RunCommand(run + " --nearest --output '" + near + "' 2>&1", &status);
-  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
   EXPECT_EQ(testing::ReadFile(near), Page("nearest-N0CALL-9.kml"));
+  EXPECT_NE(out.find("wrote " + near + "\n"), std::string::npos) << out;
+
+  server.Serve("track.html");
+  const std::string track = folder.File("track.kml");
+  out = testing::RunCommand(run + " --track --output '" + track + "' 2>&1", &status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("wrote " + track + "\n"), std::string::npos) << out;
+  const std::string ogr = testing::RunCommand("ogrinfo -ro -al '" + track + "' 2>&1", &status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ogr;
+  testing::ExpectInOrder(ogr, {"-122.5075 45.502", "-112.129 33.42733333", "11.51666667 48.1173"});
 
   server.Mode("404");
-  out = testing::RunCommand(run + " --track --output '" + folder.File("track.kml") + "' 2>&1", &status);
-  EXPECT_EQ(status, 2) << out;
+  const std::string missing = folder.File("missing.kml");
+  out = testing::RunCommand(run + " --track --output '" + missing + "' 2>&1", &status);
+  EXPECT_EQ(WEXITSTATUS(status), 2) << out;
   EXPECT_NE(out.find("Findu answered with an error (HTTP 404)."), std::string::npos) << out;
-  EXPECT_FALSE(std::filesystem::exists(folder.File("track.kml")));
+  EXPECT_FALSE(std::filesystem::exists(missing));
 
   out = testing::RunCommand(run + " --nearest --poll 2>&1", &status);
-  EXPECT_EQ(status, 1) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
 }
 #endif
 
