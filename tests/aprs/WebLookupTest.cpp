@@ -257,6 +257,33 @@ TEST(AprsWebChecks, ServiceChoiceAndBrowserLinks) {
   EXPECT_EQ(opened[2].text, "http://primary.test/cgi-bin/find.cgi?call=N0CALL-9");
 }
 
+// Every page cut short anywhere, and garbage: the parsers store only what a whole packet gives and
+// never read outside the page.
+TEST(AprsWebPages, CutAndGarbagePagesAreReadSafely) {
+  const char* pages[] = {"location-plain.html", "location-mice.html", "location-gprmc.html",
+                         "location-secondary.html", "track.html", "nearest.html"};
+  Lookup l;
+  Molvar& m = l.m();
+  m.OutputPath = l.t.folder.File("near.kml");
+  for (const char* name : pages) {
+    const std::string page = Page(name);
+    for (std::size_t cut = 0; cut <= page.size(); cut += 3) {
+      m.Aprs.Web.WebPage = page.substr(0, cut);
+      m.Track.PointCount = 0;
+      m.Aprs.Web.AprsService = std::string(name) == "location-secondary.html" ? kServiceSecondary : kServicePrimary;
+      ParseLocationPage(m);
+      ParseTrackPage(m);
+      ASSERT_LE(m.Track.PointCount, 3) << name << " cut at " << cut;
+      WriteNearestKml(m);
+    }
+  }
+  m.Aprs.Web.WebPage = testing::Bytes("<TITLE>\0\xff&#;&gt;Raw packet:>&gt;&gt;&gt;\x80?call=\">") + std::string(5000, '<');
+  ParseLocationPage(m);
+  ParseTrackPage(m);
+  EXPECT_TRUE(WriteNearestKml(m));
+  EXPECT_TRUE(l.t.platform.Messages().empty());
+}
+
 TEST(AprsWebPages, UnescapeResolvesByteReferencesOnly) {
   const std::pair<std::string, std::string> cases[] = {
       {"A&gt;B&lt;C&amp;D&quot;E&apos;F", "A>B<C&D\"E'F"},

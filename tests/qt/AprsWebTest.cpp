@@ -2,6 +2,7 @@
 // a free loopback port), through libcurl: pages written by hand, and a server that misbehaves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -254,6 +255,35 @@ TEST(AprsWebOverHttp, MolvarLiveLooksUpOnce) {
 
   out = testing::RunCommand(run + " --nearest --poll 2>&1", &status);
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+}
+
+TEST(AprsWebOverHttp, MolvarLivePollsUntilInterrupted) {
+  LookupServer server;
+  ASSERT_TRUE(server.Running());
+  testing::TempFolder folder;
+  testing::WriteFile(folder.File("services.ini"), "primary=" + server.Host() + "\n");
+  server.Serve("location-gprmc.html");
+  const std::string exe = MOLVAR_LIVE_EXE;
+  const std::string dir = folder.path().string();
+  std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>("--folder"), const_cast<char*>(dir.c_str()),
+                             const_cast<char*>("--aprs"), const_cast<char*>("N0CALL-9"), const_cast<char*>("--poll"),
+                             nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  // The first lookup runs at once and rewrites the live file.
+  const bool looked = WaitFor([&] { return std::filesystem::exists(folder.File("nmea.kml")); });
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(looked);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  testing::ExpectWellFormedXml(folder.File("nmea.kml"));
+  EXPECT_NE(testing::ReadFile(folder.File("nmea.kml")).find("11.51666667,48.1173"), std::string::npos);
 }
 #endif
 
