@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "gps/LiveTrack.h"
+#include "output/Dispatch.h"
 #include "platform/HttpClient.h"
 #include "state/Molvar.h"
 
@@ -108,7 +109,12 @@ void ParsePage(Molvar& m, int16_t action) {
       }
       break;
     case kActionTrack: ParseTrackPage(m); break;
-    default: WriteNearestKml(m); break;
+    default:
+      // The station's file, as the other two actions write: the output path may still name
+      // another mode's output, which a table of stations must not replace.
+      SetStationOutputPath(m);
+      WriteNearestKml(m);
+      break;
   }
 }
 
@@ -167,9 +173,14 @@ void GrabAprsData(Molvar& m, int16_t action) {
   const bool timerWasOn = f.tmrWebTimer.Enabled;
   SetLookupControls(m, true, timerWasOn);
   f.progressBar.Value = 0;
-  w.Busy = true;
-  const bool answered = ReadWebPage(m);
-  w.Busy = false;
+  bool answered = false;
+  {
+    struct BusyWhile {
+      bool& busy;
+      ~BusyWhile() { busy = false; }
+    } busy{w.Busy = true};
+    answered = ReadWebPage(m);
+  }
   if (m.TestMode == kTestModeOn) CopyPageToTestBox(m);
   SetLookupControls(m, false, timerWasOn);
   // A failed request has said why; its parsers would only add misleading texts, and the Nearest

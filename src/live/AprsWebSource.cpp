@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <stdlib.h>
+
 #include <QTimer>
 
 #include "app/AprsWebHandlers.h"
@@ -61,13 +63,32 @@ void ReportStatus(Molvar& m, std::string& lastReported) {
   if (!Trim(m.frmMain.txtInfo.Text).empty()) std::cerr << Trim(m.frmMain.txtInfo.Text) << '\n';
 }
 
-// The track is written as CALL.kml in the output's folder; it then takes the name asked for.
-bool PutTrackAt(Molvar& m, const std::string& output) {
-  if (output.empty() || m.OutputPath == output) return true;
+// A folder of its own beside --output: the lookup writes CALL.kml there, and the finished file
+// then takes the name asked for, so no file of the user's named CALL.kml is replaced on the way.
+class StagingFolder {
+ public:
+  explicit StagingFolder(const std::string& output) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::absolute(output, ec).parent_path() / ".molvar-aprs-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~StagingFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+bool MoveTo(Molvar& m, const std::string& output) {
   std::error_code ec;
   std::filesystem::rename(m.OutputPath, output, ec);
   if (ec) {
-    std::cerr << "molvar-live: cannot rename " << m.OutputPath << " to " << output << ": " << ec.message() << '\n';
+    std::cerr << "molvar-live: cannot write " << output << ": " << ec.message() << '\n';
     return false;
   }
   m.OutputPath = output;
@@ -89,16 +110,17 @@ int RunAprsWeb(LiveSession& session, LiveArguments& args) {
   m.Aprs.Web.InternetWarned = true;
   m.frmMain.txtCallSign.Text = options->call;
   optURL_Click(m, options->secondary ? kServiceSecondary : kServicePrimary);
-  const std::string call = UCase(Trim(options->call));
+  std::optional<StagingFolder> staging;
   std::error_code ec;
-  if (options->action == kActionTrack && !options->output.empty()) {
-    m.OutputTrackPath = std::filesystem::absolute(options->output, ec).parent_path().string();
+  if (options->action != kActionLocation && !options->output.empty()) {
+    staging.emplace(options->output);
+    if (staging->path().empty()) {
+      std::cerr << "molvar-live: cannot write beside " << options->output << '\n';
+      return kLiveNothing;
+    }
+    m.OutputTrackPath = staging->path();
   } else if (!std::filesystem::is_directory(m.OutputTrackPath, ec)) {
     m.OutputTrackPath = m.ProgramFolder;  // the remembered folder is gone: the files stay together
-  }
-  if (options->action == kActionNearest) {
-    m.OutputPath = options->output.empty() ? m.ProgramPath(call + ".kml") : options->output;
-    m.OutputName = std::string(FileNameOf(m.OutputPath));
   }
   std::string lastReported;
   if (options->poll) {
@@ -124,7 +146,7 @@ int RunAprsWeb(LiveSession& session, LiveArguments& args) {
   ReportStatus(m, lastReported);
   if (options->action == kActionNearest && !StartsWith(m.frmMain.txtInfo.Text, " Created")) return kLiveNothing;
   if (options->action != kActionNearest && m.Track.PointCount == 0) return kLiveNothing;
-  if (options->action == kActionTrack && !PutTrackAt(m, options->output)) return kLiveNothing;
+  if (staging && !MoveTo(m, options->output)) return kLiveNothing;
   // The location's file is named in the status above: the station's file, or nmea.kml.
   if (options->action != kActionLocation) std::cerr << "wrote " << m.OutputPath << '\n';
   return kLiveDone;

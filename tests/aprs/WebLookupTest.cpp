@@ -144,13 +144,16 @@ TEST(AprsWebTrack, PagesWithoutTheStationOrItsList) {
 
 TEST(AprsWebNearest, TableBecomesPlacemarksWithLookupLinks) {
   Lookup l;
-  l.m().OutputPath = l.t.folder.File("near.kml");
-  l.m().OutputName = "near.kml";
+  // Another mode's output is never the table's file.
+  l.m().OutputPath = l.t.folder.File("lake.kml");
+  testing::WriteFile(l.m().OutputPath, "a converted track");
   l.Answer("nearest.html");
   cmdGrabNearest_Click(l.m());
   EXPECT_EQ(l.http.requested, std::vector<std::string>{"http://primary.test/cgi-bin/near.cgi?call=N0CALL-9&n=25&last=48"});
+  EXPECT_EQ(l.m().OutputPath, l.t.folder.File("N0CALL-9.kml"));
   EXPECT_EQ(testing::ReadFile(l.m().OutputPath), Page("nearest-N0CALL-9.kml"));
-  EXPECT_EQ(l.m().frmMain.txtInfo.Text, " Created 2 placemarks.  Output: near.kml");
+  EXPECT_EQ(testing::ReadFile(l.t.folder.File("lake.kml")), "a converted track");
+  EXPECT_EQ(l.m().frmMain.txtInfo.Text, " Created 2 placemarks.  Output: N0CALL-9.kml");
 }
 
 TEST(AprsWebFailures, EachFailureIsOneStatusTextAndNothingIsWritten) {
@@ -171,15 +174,15 @@ TEST(AprsWebFailures, EachFailureIsOneStatusTextAndNothingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     Lookup l;
-    l.m().OutputPath = l.t.folder.File("near.kml");
-    testing::WriteFile(l.m().OutputPath, "previous");
+    const std::string previous = l.t.folder.File("N0CALL-9.kml");
+    testing::WriteFile(previous, "previous");
     l.http.answers.push_back(c.answer);
     l.http.answers.push_back(c.answer);
     cmdGrabNow_Click(l.m());
     cmdGrabNearest_Click(l.m());
     EXPECT_EQ(l.m().frmMain.txtIstatus.Text, c.status);
     EXPECT_EQ(l.m().Track.PointCount, 0);
-    EXPECT_EQ(testing::ReadFile(l.m().OutputPath), "previous");
+    EXPECT_EQ(testing::ReadFile(previous), "previous");
     EXPECT_TRUE(l.t.platform.Messages().empty());
     EXPECT_TRUE(l.m().frmMain.cmdGrabNow.Enabled);
     EXPECT_TRUE(l.m().frmMain.chkPollInternet.Enabled);

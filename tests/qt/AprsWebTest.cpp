@@ -159,8 +159,6 @@ TEST(AprsWebOverHttp, LocationTrackAndNearestFiles) {
   EXPECT_EQ(status, 0) << ogr;
 
   server.Serve("nearest.html");
-  w.m().OutputPath = w.t.folder.File("near.kml");
-  w.m().OutputName = "near.kml";
   cmdGrabNearest_Click(w.m());
   EXPECT_EQ(testing::ReadFile(w.m().OutputPath), Page("nearest-N0CALL-9.kml"));
   testing::ExpectWellFormedXml(w.m().OutputPath);
@@ -232,10 +230,12 @@ TEST(AprsWebOverHttp, MolvarLiveLooksUpOnce) {
 
   server.Serve("nearest.html");
   const std::string near = folder.File("near.kml");
+  testing::WriteFile(folder.File("N0CALL-9.kml"), "the user's own file");
   out = testing::RunCommand(run + " --nearest --output '" + near + "' 2>&1", &status);
   EXPECT_EQ(WEXITSTATUS(status), 0) << out;
   EXPECT_EQ(testing::ReadFile(near), Page("nearest-N0CALL-9.kml"));
   EXPECT_NE(out.find("wrote " + near + "\n"), std::string::npos) << out;
+  EXPECT_EQ(testing::ReadFile(folder.File("N0CALL-9.kml")), "the user's own file");
 
   server.Serve("track.html");
   const std::string track = folder.File("track.kml");
@@ -252,6 +252,9 @@ TEST(AprsWebOverHttp, MolvarLiveLooksUpOnce) {
   EXPECT_EQ(WEXITSTATUS(status), 2) << out;
   EXPECT_NE(out.find("Findu answered with an error (HTTP 404)."), std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(missing));
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".molvar-aprs"), std::string::npos) << entry.path();
+  }
 
   out = testing::RunCommand(run + " --nearest --poll 2>&1", &status);
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
