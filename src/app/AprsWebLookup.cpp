@@ -198,7 +198,8 @@ void PollToggle(Molvar& m) {
     f.progressBar.Visible = true;
     f.tmrWebTimer.Enabled = true;
     m.Aprs.Web.AprsAction = kActionLocation;
-    GrabAprsData(m, kActionLocation);
+    // Ticking the box again does not cut short a pause the server asked for: the cycle waits.
+    if (m.platform.Now() >= m.Aprs.Web.PollPausedUntil) GrabAprsData(m, kActionLocation);
   } else {
     f.progressBar.Visible = false;
     f.tmrWebTimer.Enabled = false;

@@ -197,11 +197,19 @@ TEST(AprsWebPolling, CycleOfAHundredTicksPausedWhenTheServerAsks) {
   ASSERT_EQ(l.http.requested.size(), 1u);
   EXPECT_TRUE(l.m().frmMain.tmrWebTimer.Enabled);
   EXPECT_TRUE(l.m().frmMain.progressBar.Visible);
-  // Paused: ticks do nothing until the server's 30 s have passed.
+  // Paused: ticks do nothing until the server's 30 s have passed, nor does ticking the box again.
+  for (int i = 0; i < 500; ++i) tmrWebTimer_Timer(l.m());
+  l.m().frmMain.chkPollInternet.Value = 0;
+  chkPollInternet_Click(l.m());
+  l.m().frmMain.chkPollInternet.Value = 1;
+  chkPollInternet_Click(l.m());
+  EXPECT_EQ(l.http.requested.size(), 1u);
+  EXPECT_EQ(l.m().frmMain.txtIstatus.Text, " Findu is busy (HTTP 429): polling paused for 30 s.");
+  l.t.platform.now += 29;
   for (int i = 0; i < 500; ++i) tmrWebTimer_Timer(l.m());
   EXPECT_EQ(l.http.requested.size(), 1u);
   EXPECT_EQ(l.m().frmMain.progressBar.Value, 0);
-  l.t.platform.now += 30;
+  l.t.platform.now += 1;
   l.Answer("location-plain.html");
   for (int i = 0; i < 100; ++i) tmrWebTimer_Timer(l.m());
   EXPECT_EQ(l.http.requested.size(), 1u);  // the bar is full, no request yet
@@ -237,6 +245,17 @@ TEST(AprsWebChecks, NoCallSignAndNoInternetWarnOnce) {
   EXPECT_EQ(l.t.platform.Messages().size(), 1u);
   EXPECT_EQ(l.http.requested.size(), 1u);
   EXPECT_EQ(l.m().Track.PointCount, 1);
+}
+
+TEST(AprsWebChecks, DebugModeShowsTheAddressAndThePage) {
+  Lookup l;
+  l.m().TestMode = kTestModeOn;
+  l.m().frmMain.txtTest.Text.clear();
+  l.http.answers.push_back(HttpAnswer{200, "<TITLE>x</TITLE>\nline two\n", {}, -1});
+  cmdGrabNow_Click(l.m());
+  EXPECT_EQ(l.m().frmMain.txtTest.Text,
+            "Internet address: http://primary.test/cgi-bin/find.cgi?call=N0CALL-9\r\n\r\n"
+            "<TITLE>x</TITLE>\r\nline two\r\n");
 }
 
 TEST(AprsWebChecks, ServiceChoiceAndBrowserLinks) {
