@@ -1,5 +1,6 @@
 #include "app/Events.h"
 
+#include "app/AprsWebHandlers.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/TestBox.h"
@@ -36,6 +37,17 @@ constexpr EventEntry kEvents[] = {
 
     // Real-time output
     {"txtGErefresh", Change, &txtGErefresh_Change, StoresOnly},
+
+    // APRS web lookup
+    {"cmdGrabNow", Click, &cmdGrabNow_Click, StoresOnly},
+    {"cmdGrabAll", Click, &cmdGrabAll_Click, StoresOnly},
+    {"cmdGrabNearest", Click, &cmdGrabNearest_Click, StoresOnly},
+    {"optURL", Click, &optURL_Click, Selects},
+    {"chkPollInternet", Click, &chkPollInternet_Click, StoresOnly},
+    {"tmrWebTimer", Timer, &tmrWebTimer_Timer, StoresOnly},
+    {"cmdViewInBrowser", Click, &cmdViewInBrowser_Click, StoresOnly},
+    {"cmdQRZlookup", Click, &cmdQRZlookup_Click, StoresOnly},
+    {"cmdOpenBrowser", Click, &cmdOpenBrowser_Click, StoresOnly},
 
     // Common buttons
     {"cmdOpen", Click, &cmdOpen_Click, StoresOnly},

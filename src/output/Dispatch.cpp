@@ -98,6 +98,12 @@ void OfferKmlOutput(Molvar& m) {
   f.cmdRefresh.Enabled = true;
 }
 
+void SetStationOutputPath(Molvar& m) {
+  m.OutputName = m.Aprs.StationCallSign + ".kml";
+  // Without a remembered track folder the file goes to the program folder, not the root.
+  m.OutputPath = m.OutputTrackPath.empty() ? m.ProgramPath(m.OutputName) : m.OutputTrackPath + "/" + m.OutputName;
+}
+
 bool WriteOutputFile(Molvar& m) {
   if (m.Track.PointCount == 0) {
     m.frmMain.txtInfo.Text = " No track data found - no file saved." + SkippedPositionsNote(m);
@@ -106,11 +112,7 @@ bool WriteOutputFile(Molvar& m) {
   MarkDays(m);
   MarkSegments(m);
   m.Speed.FastestIndex = FindFastestPoint(m);
-  if (m.ProgramMode == kModeAprsWeb) {
-    m.OutputName = m.Aprs.StationCallSign + ".kml";
-    // Without a remembered track folder the file goes to the program folder, not the root.
-    m.OutputPath = m.OutputTrackPath.empty() ? m.ProgramPath(m.OutputName) : m.OutputTrackPath + "/" + m.OutputName;
-  }
+  if (m.ProgramMode == kModeAprsWeb) SetStationOutputPath(m);
   m.Kml.SegmentCount = 1;
   OutputFile out;
   if (m.OutputFormat == kFormatKml) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/WebLookupState.h"
+
 namespace molvar {
 
 struct AprsState {
@@ -14,6 +16,7 @@ struct AprsState {
   std::string AgwTimeText;
   double AgwSpeed = 0;
   std::string AgwHeading;
+  WebLookupState Web;
 };
 
 }  // namespace molvar

@@ -12,9 +12,6 @@
 namespace molvar {
 namespace {
 
-// Hosts are ours; the paths are the ones Google Earth, GDAL and gpsbabel know.
-constexpr const char* kKmlNamespace = "http://earth.google.com/kml/2.0";
-
 // The placemark altitude for `mode`: ground, the point's altitude, or speed as height.
 int32_t PlacemarkAltitude(const Molvar& m, const TrackPoint& p, int mode) {
   switch (mode) {

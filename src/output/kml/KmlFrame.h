@@ -12,6 +12,10 @@ namespace molvar {
 struct Molvar;
 class OutputFile;
 
+// The namespace of the KML 2.0 documents the writers make. The host is ours; the path is the one
+// Google Earth, GDAL and gpsbabel know.
+inline constexpr const char* kKmlNamespace = "http://earth.google.com/kml/2.0";
+
 // Opens `out` on `path` and writes the head with its placemarks and details. 0 when written, else
 // the number of the error that stopped it (the file is dropped; the caller writes nothing more).
 int16_t WriteKmlHeader(Molvar& m, OutputFile& out, const std::string& path);

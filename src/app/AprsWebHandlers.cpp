@@ -1,0 +1,49 @@
+#include "app/AprsWebHandlers.h"
+
+#include "app/AprsWebLookup.h"
+#include "app/WebServices.h"
+#include "aprs/WebPages.h"
+#include "core/Text.h"
+#include "state/Molvar.h"
+
+namespace molvar {
+
+void cmdGrabNow_Click(Molvar& m) {
+  m.Aprs.NearestMode = 0;
+  m.Aprs.Web.AprsAction = kActionLocation;
+  GrabAprsData(m, kActionLocation);
+}
+
+void cmdGrabAll_Click(Molvar& m) {
+  m.Aprs.NearestMode = 0;
+  m.Aprs.Web.AprsAction = kActionTrack;
+  GrabAprsData(m, kActionTrack);
+}
+
+void cmdGrabNearest_Click(Molvar& m) {
+  m.Aprs.Web.AprsAction = kActionNearest;
+  m.Aprs.NearestMode = 1;
+  GrabAprsData(m, kActionNearest);
+}
+
+void optURL_Click(Molvar& m, int index) { SelectAprsService(m, index); }
+
+void chkPollInternet_Click(Molvar& m) { PollToggle(m); }
+
+void tmrWebTimer_Timer(Molvar& m) { PollTick(m); }
+
+void cmdViewInBrowser_Click(Molvar& m) {
+  if (!m.Aprs.Web.LookupUrl.empty()) m.platform.ShellOpen("open", m.Aprs.Web.LookupUrl, "", "");
+}
+
+void cmdQRZlookup_Click(Molvar& m) {
+  LoadServiceHosts(m);
+  QrzUrl(m, UCase(Trim(m.frmMain.txtCallSign.Text)), true);
+}
+
+void cmdOpenBrowser_Click(Molvar& m) {
+  LoadServiceHosts(m);
+  QrzUrl(m, m.frmMain.cmbFarCallSign.Text(), true);
+}
+
+}  // namespace molvar
