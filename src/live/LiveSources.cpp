@@ -1,5 +1,7 @@
 #include "live/LiveSources.h"
 
+#include "live/AgwSource.h"
+
 namespace molvar {
 namespace {
 
@@ -7,6 +9,7 @@ constexpr LiveSource kSources[] = {
     {"--demo-idle", "  --demo-idle              wait for SIGINT or SIGTERM and write nothing (for scripts\n"
                     "                           that test the signal handling)",
      [](LiveSession& session, LiveArguments&) { return session.RunUntilStopped() ? session.ExitCode() : kLiveDone; }},
+    {"--agw", kAgwSourceUsage, &RunAgwSource},
 };
 
 }  // namespace

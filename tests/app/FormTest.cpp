@@ -65,7 +65,7 @@ TEST(EventTable, EveryEntryFitsItsControl) {
 TEST(EventTable, EveryButtonAndMenuCommandHasAClick) {
   const std::set<std::string> notYetBuilt = {
       "cmdSetColor", "cmdConnect",   "cmdID",     "cmdTurnOff",  "cmdGrabNow", "cmdGrabAll",
-      "cmdGrabNearest", "cmdQRZlookup", "cmdViewInBrowser", "cmdOpenBrowser", "cmdClearData", "SendMail",
+      "cmdGrabNearest", "cmdQRZlookup", "cmdViewInBrowser", "SendMail",
       "mnuFTPsetup", "mnuAutoFtp", "mnuEmail", "mnuSig"};
   MainForm main;
   std::set<std::string> checked;
