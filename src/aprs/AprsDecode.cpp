@@ -199,11 +199,12 @@ std::optional<std::string_view> CompressedBlock(std::string_view packet) {
   return info.substr(at, kCompressedSize);
 }
 
-// Decimal degrees as the "ddmm.mmmm" text and hemisphere of a fix.
+// Decimal degrees as the "ddmm.mmmmmm" text and hemisphere of a fix: six decimals of a minute
+// keep the compressed resolution (about 0.3 m).
 void DegreesToFix(double degrees, char positive, char negative, std::string& text, std::string& hemisphere) {
   const double a = degrees < 0 ? -degrees : degrees;
   const double whole = static_cast<double>(static_cast<int>(a));
-  text = FormatPattern(whole * 100 + (a - whole) * 60, "0.0000");
+  text = FormatPattern(whole * 100 + (a - whole) * 60, "0.000000");
   hemisphere = std::string(1, a == 0 || degrees > 0 ? positive : negative);
 }
 

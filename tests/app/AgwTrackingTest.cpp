@@ -185,7 +185,7 @@ TEST(AgwReceive, EveryReportFormBecomesAStation) {
   const std::vector<Expected> expected = {
       {"N0PLN", 49.05833333, -72.02916667, 0, 0, 0},
       {"N0TIM", 49.05833333, -72.02916667, 0, 0, 0},
-      {"N0CMP", 49.5, -72.75, 67, 88, 0},
+      {"N0CMP", 49.5, -72.75000394, 67, 88, 0},  // "<*e7" is 45.0002 minutes
       {"N0MIC-9", 33.42733333, -112.129, 37, 251, 61},
   };
   ASSERT_EQ(p->Agw.Stations.size(), expected.size());

@@ -1,6 +1,7 @@
 // Compressed position reports, with the examples of the APRS 1.0.1 protocol reference (chapter 9):
 // "/5L!!<*e7" is 49 30.00 N, 72 45.00 W; "7P" course 88 and speed 36.2 knots; "S]" with a GGA
-// compression type 10004 feet; "{?" a radio range of 20 miles.
+// compression type 10004 feet; "{?" a radio range of 20 miles. The base-91 longitude "<*e7" is
+// 20427156 / 190463 degrees east of 180 W, which is 45.0002 minutes, not quite 45.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,14 +37,16 @@ TEST(CompressedPosition, ReferenceExamples) {
       // The corners: "!!!!" is 90 N / 180 W.
       {"APRS:!/!!!!!!!!>  !", 90, -180, "0", "-", 0},
   };
-  for (const Case& c : cases) {
+  constexpr double kLon = -180.0 + 20427156.0 / 190463.0;
+  for (Case c : cases) {
+    if (c.longitude == -72.75) c.longitude = kLon;
     TestProgram p;
     p->ProgramMode = kModeAgw;
     p->Nmea.Fields.CourseText = "-";
     ParseAprsPosition(*p, c.packet);
     ASSERT_EQ(p->Nmea.NmeaValid, 1) << c.packet;
     EXPECT_DOUBLE_EQ(p->Nmea.NmeaLatitude, c.latitude) << c.packet;
-    EXPECT_DOUBLE_EQ(p->Nmea.NmeaLongitude, c.longitude) << c.packet;
+    EXPECT_NEAR(p->Nmea.NmeaLongitude, c.longitude, 1e-7) << c.packet;
     EXPECT_EQ(p->Nmea.Fields.SpeedText, c.speedKmh) << c.packet;
     EXPECT_EQ(p->Nmea.Fields.CourseText, c.course) << c.packet;
     EXPECT_EQ(p->Nmea.NmeaAltitude, c.altitude) << c.packet;

@@ -175,7 +175,7 @@ TEST(AgwDireWolf, StationsHeardOnTheRadio) {
   };
   const std::vector<Expected> expected = {
       {"N0PLN", 49.05833333, -72.02916667, 1, 0, 0},      {"N0TIM", 45.5, -75.5, 1, 0, 0},
-      {"N0CMP", 49.5, -72.75, 1, 67, 88},                 {"KB1MIC-9", 33.42733333, -112.129, 1, 37, 251},
+      {"N0CMP", 49.5, -72.75000394, 1, 67, 88},                 {"KB1MIC-9", 33.42733333, -112.129, 1, 37, 251},
       {"VE3MOV-9", 45.52, -75.48, 3, 0, 0},
   };
   ASSERT_EQ(s->Agw.Stations.size(), expected.size());
@@ -199,8 +199,8 @@ TEST(AgwDireWolf, StationsHeardOnTheRadio) {
   const std::string centred = s.Kml();
   testing::ExpectInOrder(centred, {"<name>AGW data (5)</name>", "<name>VE3MOV-9 (3)</name>", "<name>Moving</name>",
                                    "<name>Track data</name>", "<!--  Track Data for VE3MOV-9  -->",
-                                   "    <color>FF0000FF</color>", "      -75.5,45.5, 0 \r\n      -75.49,45.51, 0 \r\n"
-                                   "      -75.48,45.52, 0 \r\n",
+                                   "    <color>FF0000FF</color>", "      -75.5,45.5,0 \r\n      -75.49,45.51,0 \r\n"
+                                   "      -75.48,45.52,0 \r\n",
                                    "<name>Stationary</name>", "<name>N0PLN (1)</name>",
                                    "<!--  Zoom into station VE3MOV-9  -->"});
   testing::ExpectWellFormedXml(s.folder.File("AGWdata.kml"));

@@ -51,7 +51,9 @@ std::string AgwTrackLine(const AgwTrackPoint& p) {
   AppendDouble(line, p.longitude);
   line.push_back(',');
   AppendDouble(line, p.latitude);
-  line += ", 0 ";
+  // No blank inside the tuple: KML separates tuples by white space, and readers other than
+  // Google Earth take ", 0" as a second, broken tuple.
+  line += ",0 ";
   return line;
 }
 

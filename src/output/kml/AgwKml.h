@@ -16,7 +16,7 @@ struct AgwKmlCounts {
   int32_t stationary = 0;
 };
 
-// One coordinate line of a station's track: "      lon,lat, 0 ".
+// One coordinate line of a station's track: "      lon,lat,0 ".
 std::string AgwTrackLine(const AgwTrackPoint& p);
 
 // Writes the stations of m.Agw to `path` through its own OutputFile; the previous file stays
