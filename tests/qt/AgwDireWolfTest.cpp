@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ uint16_t FreeAgwPort() {
     if (probe.listen(QHostAddress::LocalHost, port)) return port;
   }
   return 0;
+}
+
+// The file's text; empty while it does not exist yet.
+std::string TextOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool WaitUntil(const std::function<bool()>& done, int ms) {
@@ -79,7 +86,7 @@ class DireWolf {
     engine_.setStandardInputFile(QString::fromStdString(fifo));
     engine_.start("direwolf", {"-c", QString::fromStdString(config), "-t", "0"});
     if (!engine_.waitForStarted(5000)) return false;
-    return WaitUntil([&] { return ReadFile(File("log")).find("Ready to accept AGW client application") != std::string::npos; },
+    return WaitUntil([&] { return TextOf(File("log")).find("Ready to accept AGW client application") != std::string::npos; },
                      10000);
   }
 
@@ -260,9 +267,9 @@ TEST(AgwDireWolf, MolvarLiveFollowsTheEngine) {
                                QString::fromStdString("127.0.0.1:" + std::to_string(port)), "--port", "1"});
   ASSERT_TRUE(live.waitForStarted(5000));
   const std::string kml = folder.File("AGWdata.kml");
-  ASSERT_TRUE(WaitUntil([&] { return ReadFile(kml).find("<name>AGW data (0)</name>") != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(kml).find("<name>AGW data (0)</name>") != std::string::npos; }, 15000));
   engine.Feed({"N0LIV>APRS:!4903.50N/07201.75W-", "N0LIV>APRS:!4904.50N/07201.75W-"});
-  EXPECT_TRUE(WaitUntil([&] { return ReadFile(kml).find("<name>N0LIV (2)</name>") != std::string::npos; }, 15000));
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(kml).find("<name>N0LIV (2)</name>") != std::string::npos; }, 15000));
   ::kill(static_cast<pid_t>(live.processId()), SIGINT);
   ASSERT_TRUE(live.waitForFinished(10000));
   EXPECT_EQ(live.exitStatus(), QProcess::NormalExit);
