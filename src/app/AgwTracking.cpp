@@ -33,7 +33,7 @@ void NoteDroppedFrames(Molvar& m) {
 }
 
 // Waits for the engine's answer to a version request; the other frames of the wait are dropped
-// (monitoring is not on before this answer).
+// (monitoring is not on before this answer) but for the port list, which test mode shows.
 bool AwaitVersionReply(Molvar& m) {
   AgwLink& link = *m.links.agw;
   if (!link.Send(AgwVersionRequest())) return false;
@@ -41,7 +41,10 @@ bool AwaitVersionReply(Molvar& m) {
   bool answered = false;
   m.platform.Wait(
       [&] {
-        for (const AgwFrame& f : link.Receive(20)) answered = answered || ParseVersionReply(f).has_value();
+        for (const AgwFrame& f : link.Receive(20)) {
+          answered = answered || ParseVersionReply(f).has_value();
+          for (const std::string& port : ParsePortsReply(f)) TestNote(m, "AGW engine port: " + port);
+        }
         return answered || !link.IsOpen() || m.platform.TickCount() - start >= static_cast<uint32_t>(kAgwReplyMs);
       },
       kAgwReplyMs);

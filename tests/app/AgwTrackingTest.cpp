@@ -311,10 +311,12 @@ TEST(AgwEngine, LostEngineKeepsStationsAndReconnects) {
   EXPECT_EQ(p->Agw.Stations.size(), 3u);
 }
 
-TEST(AgwEngine, DroppedFramesAreNotedInTestMode) {
+TEST(AgwEngine, PortsAndDroppedFramesAreNotedInTestMode) {
   AgwProgram p;
-  p.EnterMode();
   p->TestMode = kTestModeOn;
+  p->frmMain.txtTest.Text.clear();
+  p.EnterMode();
+  EXPECT_EQ(p->frmMain.txtTest.Text, "AGW engine port: Port1 first soundcard mono\r\n");
   p->frmMain.txtTest.Text.clear();
   p.link.notes = {"AGW frame dropped: header cut short (20 of 36 bytes)"};
   p.Poll();

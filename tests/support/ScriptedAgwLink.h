@@ -34,6 +34,11 @@ class ScriptedAgwLink : public AgwLink {
       reply.kind = 'R';
       reply.data = std::string("\xD5\x07\0\0\x7F\0\0\0", 8);
       incoming.push_back(reply);
+    } else if (frame.kind == 'G') {
+      AgwFrame reply;
+      reply.kind = 'G';
+      reply.data = std::string("2;Port1 first soundcard mono;Port2 INVALID CHANNEL;\0", 52);
+      incoming.push_back(reply);
     }
     return true;
   }
