@@ -186,7 +186,7 @@ void OpenAgwPorts(Molvar& m) {
 
 void AgwPoll(Molvar& m) {
   AgwLink* link = m.links.agw;
-  if (link == nullptr || m.Agw.AgwStatus != kAgwRunning) return;
+  if (link == nullptr || m.Agw.AgwStatus != kAgwRunning || m.ProgramMode != kModeAgw) return;
   if (!m.Agw.Monitoring || !link->IsOpen()) {
     m.Agw.Monitoring = false;
     if (!AgwStartPoll(m)) {
@@ -276,6 +276,11 @@ void CloseAgw(Molvar& m) {
   if (m.links.agw == nullptr) return;
   m.links.agw->Close();
   m.Agw.Monitoring = false;
+}
+
+void LeaveAgwMode(Molvar& m) {
+  m.frmMain.tmrAgwTimer.Enabled = false;
+  CloseAgw(m);
 }
 
 }  // namespace molvar

@@ -32,5 +32,7 @@ void AgwAutoFtp(Molvar& m);
 void ClearAgwData(Molvar& m);
 // Shutdown in AGW mode: the connection ends (AGWClose).
 void CloseAgw(Molvar& m);
+// Another mode is chosen: no more polling, and the engine is not left monitoring for nobody.
+void LeaveAgwMode(Molvar& m);
 
 }  // namespace molvar

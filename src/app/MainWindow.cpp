@@ -107,6 +107,7 @@ void EnterAgwMode(Molvar& m) {
 void mnuModeItem_Click(Molvar& m, int index) {
   MainForm& f = m.frmMain;
   if (!f.mnuModeItem.Has(index)) return;
+  if (m.ProgramMode == kModeAgw && index != kModeAgw) LeaveAgwMode(m);
   m.ProgramMode = static_cast<int16_t>(index);
   ResetModeControls(m);
   CheckProgramModeItem(m, index);

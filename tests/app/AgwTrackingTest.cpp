@@ -146,6 +146,25 @@ TEST(AgwStart, EngineNotRunning) {
   }
 }
 
+TEST(AgwStart, LeavingTheModeStopsPollingAndCloses) {
+  AgwProgram p;
+  p.EnterMode();
+  p.HearGoldenStations();
+  mnuModeItem_Click(*p, kModeConvertTracks);
+  EXPECT_FALSE(p->frmMain.tmrAgwTimer.Enabled);
+  EXPECT_FALSE(p.link.open);
+  const std::string before = p.Kml();
+  p.Hear("W1AW", "!4142.60N/07243.50W-");
+  AgwPoll(*p);
+  EXPECT_EQ(p.Kml(), before);
+  EXPECT_EQ(p.link.opens, 1);
+  // Back in the mode: a new connection, monitoring on once more.
+  p.EnterMode();
+  EXPECT_EQ(p.link.opens, 2);
+  EXPECT_EQ(p.link.SentOf('m'), 2);
+  EXPECT_TRUE(p->frmMain.tmrAgwTimer.Enabled);
+}
+
 TEST(AgwStart, NoLinkInTheProgramAsksNothing) {
   TestProgram p;
   mnuModeItem_Click(*p, kModeAgw);
