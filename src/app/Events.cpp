@@ -1,6 +1,7 @@
 #include "app/Events.h"
 
 #include "app/AprsWebHandlers.h"
+#include "app/AgwHandlers.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/TestBox.h"
@@ -68,6 +69,14 @@ constexpr EventEntry kEvents[] = {
     {"mnuUnitsItem", Click, &SelectSpeedUnits, Selects},
     {"mnuDistItem", Click, &SelectAltitudeUnits, Selects},
     {"mnuHelpItem", Click, &mnuHelpItem_Click, StoresOnly},
+
+    // AGW Packet Engine
+    {"cmdClearData", Click, &cmdClearData_Click, StoresOnly},
+    {"chkPort", Click, &chkPort_Click, Replays},
+    {"chkMoving", Click, &chkMoving_Click, Replays},
+    {"cmbFarCallSign", Click, &cmbFarCallSign_Click, StoresOnly},
+    {"cmdOpenBrowser", Click, &cmdOpenBrowser_Click, StoresOnly},
+    {"tmrAgwTimer", Timer, &tmrAgwTimer_Timer, StoresOnly},
 
     // Icon chooser
     {"optPalette", Click, &optPalette_Click, Selects, WindowId::IconSelect},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/AgwTracking.h"
 #include "app/Options.h"
 #include "app/Refresh.h"
 #include "app/Settings.h"
@@ -91,7 +92,6 @@ void EnterAgwMode(Molvar& m) {
   MainForm& f = m.frmMain;
   f.window.Caption = " AGW Packet Engine ";
   BringToFront(f, f.AgwFrame);
-  // The AGW station tracking starts here once the engine link exists.
   for (CheckBox* box : {&f.chkDetailed, &f.chkCollapse, &f.chkSplitIfStopped, &f.chkAuto}) box->Value = 0;
   ApplyDetailed(m);
   ApplyCollapse(m);
@@ -99,6 +99,7 @@ void EnterAgwMode(Molvar& m) {
   ApplyAutoOpen(m);
   for (Control* c : std::initializer_list<Control*>{&f.cmdOpen, &f.chkAuto, &f.OptionsFrame, &f.chkDetailed})
     c->Enabled = false;
+  StartAgw(m);
 }
 
 }  // namespace
@@ -106,6 +107,7 @@ void EnterAgwMode(Molvar& m) {
 void mnuModeItem_Click(Molvar& m, int index) {
   MainForm& f = m.frmMain;
   if (!f.mnuModeItem.Has(index)) return;
+  if (m.ProgramMode == kModeAgw && index != kModeAgw) LeaveAgwMode(m);
   m.ProgramMode = static_cast<int16_t>(index);
   ResetModeControls(m);
   CheckProgramModeItem(m, index);
@@ -214,10 +216,11 @@ void Form_Load(Molvar& m) {
 }
 
 void Form_Unload(Molvar& m) {
+  if (m.ProgramMode == kModeAgw) CloseAgw(m);
   SaveSettings(m);
   m.AgwpeFile.close();
   SaveTrackData(m);
-  // The AGW connection, the serial port and the FTP session close here once they exist.
+  // The serial port and the FTP session close here once they exist.
 }
 
 }  // namespace molvar

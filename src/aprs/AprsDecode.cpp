@@ -1,6 +1,7 @@
 #include "aprs/AprsDecode.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "core/Numbers.h"
@@ -105,16 +106,17 @@ struct Position {
 };
 
 // The decoded position becomes the last fix (placeholder time and date) and the next point.
-void StorePosition(Molvar& m, Position&& pos, bool micE) {
+// `withMotion`: the report carried speed and course (Mic-E, compressed course/speed).
+void StorePosition(Molvar& m, Position&& pos, bool withMotion) {
   NmeaFix& fix = m.Nmea;
   NmeaFields& n = fix.Fields;
-  if (micE) {
+  if (withMotion) {
     n.SentenceName = "$GPRMC";
     n.CourseText = std::move(pos.courseText);
   }
-  // A plain report's speed is not decoded: its point must not inherit the speed of an earlier
-  // Mic-E report, possibly of another station.
-  n.SpeedText = micE ? std::move(pos.speedText) : std::string(1, '0');
+  // A report without speed must not inherit the speed of an earlier one, possibly of another
+  // station.
+  n.SpeedText = withMotion ? std::move(pos.speedText) : std::string(1, '0');
   n.LatitudeText = std::move(pos.latitude);
   n.LatitudeHemisphere = std::move(pos.latitudeHemisphere);
   n.LongitudeText = std::move(pos.longitude);
@@ -135,29 +137,117 @@ void NoMicEPosition(NmeaFix& fix) {
   fix.NmeaLongitude = 0;
 }
 
-}  // namespace
+// Without "A=" the altitude is unknown; it must not be taken over from an earlier packet.
+int32_t AltitudeField(std::string_view packet) {
+  const long a = InStr(packet, "A=");
+  return a > 0 ? RoundToInt32Or(Val(Mid(packet, a + 2, 6)) / kFeetPerMetre, 0) : 0;
+}
 
-void ParseAprsPosition(Molvar& m, std::string_view packet) {
-  m.Nmea.NmeaValid = 0;
+std::optional<Position> PlainPosition(std::string_view packet) {
   const long d = InStr(packet, ".");
-  if (d < 5 || static_cast<long>(packet.size()) <= d + 12) return;
+  if (d < 5 || static_cast<long>(packet.size()) <= d + 12) return std::nullopt;
   const std::string_view s = Mid(packet, d - 4);
   Position pos;
   pos.latitudeHemisphere = Mid(s, 8, 1);
   pos.longitudeHemisphere = Mid(s, 18, 1);
   if ((pos.longitudeHemisphere != "W" && pos.longitudeHemisphere != "E") ||
       (pos.latitudeHemisphere != "S" && pos.latitudeHemisphere != "N")) {
-    return;
+    return std::nullopt;
   }
   auto lat = PlainCoordinate(Mid(s, 1, 7), 2, 90);
   auto lon = PlainCoordinate(Mid(s, 10, 8), 3, 180);
-  if (!lat || !lon) return;
+  if (!lat || !lon) return std::nullopt;
   pos.latitude = std::move(*lat);
   pos.longitude = std::move(*lon);
-  // Without "A=" the altitude is unknown; it must not be taken over from an earlier packet.
-  const long a = InStr(packet, "A=");
-  if (a > 0) pos.altitude = RoundToInt32Or(Val(Mid(packet, a + 2, 6)) / kFeetPerMetre, 0);
-  StorePosition(m, std::move(pos), false);
+  pos.altitude = AltitudeField(packet);
+  return pos;
+}
+
+// Compressed reports (APRS 1.0.1, chapter 9): symbol table, four base-91 characters each of
+// latitude and longitude, symbol code, the two "cs" characters and the compression type "T".
+constexpr std::size_t kCompressedSize = 13;
+
+bool IsBase91(char c) { return c >= '!' && c <= '{'; }
+
+std::optional<int64_t> Base91(std::string_view digits) {
+  int64_t v = 0;
+  for (const char c : digits) {
+    if (!IsBase91(c)) return std::nullopt;
+    v = v * 91 + (c - '!');
+  }
+  return v;
+}
+
+bool IsCompressedTable(char c) { return c == '/' || c == '\\' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'j'); }
+
+// Where the compressed block starts: after "!" or "=" (no timestamp) or after "/" or "@" and the
+// seven-character timestamp, at the start of the information field (after the first ":", or the
+// packet itself when it has none).
+std::optional<std::string_view> CompressedBlock(std::string_view packet) {
+  const std::size_t colon = packet.find(':');
+  const std::string_view info = colon == std::string_view::npos ? packet : packet.substr(colon + 1);
+  if (info.empty()) return std::nullopt;
+  std::size_t at = 0;
+  if (info[0] == '!' || info[0] == '=') {
+    at = 1;
+  } else if (info[0] == '/' || info[0] == '@') {
+    at = 8;
+  } else {
+    return std::nullopt;
+  }
+  if (info.size() < at + kCompressedSize) return std::nullopt;
+  return info.substr(at, kCompressedSize);
+}
+
+// Decimal degrees as the "ddmm.mmmmmm" text and hemisphere of a fix: six decimals of a minute
+// keep the compressed resolution (about 0.3 m).
+void DegreesToFix(double degrees, char positive, char negative, std::string& text, std::string& hemisphere) {
+  const double a = degrees < 0 ? -degrees : degrees;
+  const double whole = static_cast<double>(static_cast<int>(a));
+  text = FormatPattern(whole * 100 + (a - whole) * 60, "0.000000");
+  hemisphere = std::string(1, a == 0 || degrees > 0 ? positive : negative);
+}
+
+std::optional<Position> CompressedPosition(std::string_view packet) {
+  const auto block = CompressedBlock(packet);
+  if (!block || !IsCompressedTable((*block)[0])) return std::nullopt;
+  const auto y = Base91(block->substr(1, 4));
+  const auto x = Base91(block->substr(5, 4));
+  if (!y || !x) return std::nullopt;
+  const double latitude = 90.0 - static_cast<double>(*y) / 380926.0;
+  const double longitude = -180.0 + static_cast<double>(*x) / 190463.0;
+  if (latitude < -90 || latitude > 90 || longitude < -180 || longitude > 180) return std::nullopt;
+  Position pos;
+  DegreesToFix(latitude, 'N', 'S', pos.latitude, pos.latitudeHemisphere);
+  DegreesToFix(longitude, 'E', 'W', pos.longitude, pos.longitudeHemisphere);
+  pos.altitude = AltitudeField(packet);
+
+  const char c = (*block)[10], s = (*block)[11], t = (*block)[12];
+  if (c == ' ' || !IsBase91(c) || !IsBase91(s) || !IsBase91(t)) return pos;
+  const int cv = c - '!', sv = s - '!';
+  const bool ggaSource = (((t - '!') >> 3) & 3) == 2;
+  if (ggaSource) {
+    // Altitude in feet: 1.002 to the power of the two characters read as one base-91 number.
+    pos.altitude = RoundToInt32Or(std::pow(1.002, cv * 91 + sv) / kFeetPerMetre, 0);
+  } else if (c != '{') {
+    // "{" carries a radio range, which has no place in the fix.
+    const double knots = std::pow(1.08, sv) - 1;
+    pos.speedText = FormatPattern(knots * kKmhPerKnot, "0.0");
+    pos.courseText = IntToText(cv * 4);
+  }
+  return pos;
+}
+
+}  // namespace
+
+void ParseAprsPosition(Molvar& m, std::string_view packet) {
+  m.Nmea.NmeaValid = 0;
+  if (auto plain = PlainPosition(packet)) {
+    StorePosition(m, std::move(*plain), false);
+  } else if (auto compressed = CompressedPosition(packet)) {
+    const bool moving = !compressed->speedText.empty();
+    StorePosition(m, std::move(*compressed), moving);
+  }
 }
 
 std::string DecodeMicE(Molvar& m, std::string_view packet) {

@@ -1,6 +1,7 @@
 #include "live/LiveSources.h"
 
 #include "live/AprsWebSource.h"
+#include "live/AgwSource.h"
 
 namespace molvar {
 namespace {
@@ -10,6 +11,7 @@ constexpr LiveSource kSources[] = {
                     "                           that test the signal handling)",
      [](LiveSession& session, LiveArguments&) { return session.RunUntilStopped() ? session.ExitCode() : kLiveDone; }},
     {"--aprs", kAprsWebUsage, &RunAprsWeb},
+    {"--agw", kAgwSourceUsage, &RunAgwSource},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/TrackStore.h"
 #include "core/Units.h"
 #include "platform/Platform.h"
+#include "state/AgwState.h"
 #include "state/AprsState.h"
 #include "state/Form.h"
 #include "state/Formats.h"
@@ -164,6 +165,7 @@ struct Molvar {
   GpxState Gpx;
   LiveState Live;
   AprsState Aprs;
+  AgwState Agw;
 
   // A path in the program folder.
   std::string ProgramPath(std::string_view relative) const;

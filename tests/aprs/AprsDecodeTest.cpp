@@ -79,10 +79,9 @@ TEST(ParseAprsPosition, PositionsAndRejections) {
       {"4530.12N/07530.45W", 1, 45.502, -75.5075, 0},  // exactly 14 characters from the "."
       {"4530.  N/07530.  W-", 1, 45.5, -75.5, 0},      // position ambiguity: blanks read as 0
   };
-  // Compressed reports (not decoded), Mic-E, no longitude hemisphere, the "." at position 4, no
-  // position, bad hemispheres and digits, no degrees, out of range, nothing.
-  for (const char* packet : {"!/5L!!<*e7>7P[ compressed", "!/5L.!<*e7>7P[ compressed with a dot",
-                             "=/5L!!<*e7OS]S   comment. text", "S3RUVT,WIDE1-1:`(_fn\"Oj/]\"4T} Mic-E. status",
+  // Mic-E, no longitude hemisphere, the "." at position 4, no position, bad hemispheres and
+  // digits, no degrees, out of range, nothing. (Compressed reports: CompressedPositionTest.)
+  for (const char* packet : {"S3RUVT,WIDE1-1:`(_fn\"Oj/]\"4T} Mic-E. status",
                              "4530.12N/07530.45", "530.12N/07530.45W-comment", "APRS:>status only. nothing here at all",
                              "4530.12X/07530.45W-", "4530.12N/07530.45Q-", "45a0.12N/07530.45W-", "4530.12N/0753x.45W-",
                              "  30.12N/07530.45W-", "9130.00N/07530.45W-", "4560.00N/07530.45W-", "4530.12N/18100.00W-",
