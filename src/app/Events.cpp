@@ -1,7 +1,7 @@
 #include "app/Events.h"
 
-#include "app/AprsWebHandlers.h"
 #include "app/AgwHandlers.h"
+#include "app/AprsWebHandlers.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/TestBox.h"
