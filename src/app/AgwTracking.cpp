@@ -1,5 +1,8 @@
 #include "app/AgwTracking.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/TestBox.h"
 #include "aprs/AgwFrames.h"
 #include "aprs/AgwStations.h"
@@ -32,8 +35,8 @@ void NoteDroppedFrames(Molvar& m) {
   for (const std::string& note : m.links.agw->TakeNotes()) TestNote(m, note);
 }
 
-// Waits for the engine's answer to a version request; the other frames of the wait are dropped
-// (monitoring is not on before this answer) but for the port list, which test mode shows.
+// Waits for the engine's answer to a version request. Monitored frames that come meanwhile wait
+// for the next tick; the port list goes to the test box.
 bool AwaitVersionReply(Molvar& m) {
   AgwLink& link = *m.links.agw;
   if (!link.Send(AgwVersionRequest())) return false;
@@ -44,6 +47,7 @@ bool AwaitVersionReply(Molvar& m) {
         for (const AgwFrame& f : link.Receive(20)) {
           answered = answered || ParseVersionReply(f).has_value();
           for (const std::string& port : ParsePortsReply(f)) TestNote(m, "AGW engine port: " + port);
+          if (f.kind == 'U') m.Agw.Pending.push_back(f);
         }
         return answered || !link.IsOpen() || m.platform.TickCount() - start >= static_cast<uint32_t>(kAgwReplyMs);
       },
@@ -196,7 +200,9 @@ void AgwPoll(Molvar& m) {
     m.frmMain.txtAGW.Text = kListeningText;
   }
   bool stored = false;
-  for (const AgwFrame& frame : link->Receive(0)) {
+  std::vector<AgwFrame> frames = std::exchange(m.Agw.Pending, {});
+  for (AgwFrame& frame : link->Receive(0)) frames.push_back(std::move(frame));
+  for (const AgwFrame& frame : frames) {
     if (!PortTicked(m, frame.port)) continue;
     const auto heard = ParseMonitorFrame(frame);
     if (heard) stored = ReceiveHeard(m, *heard) || stored;
@@ -280,6 +286,7 @@ void CloseAgw(Molvar& m) {
 
 void LeaveAgwMode(Molvar& m) {
   m.frmMain.tmrAgwTimer.Enabled = false;
+  m.Agw.Pending.clear();
   CloseAgw(m);
 }
 

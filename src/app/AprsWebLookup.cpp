@@ -24,7 +24,23 @@ std::string DisplayName(const WebLookupState& w) {
   return w.AprsService == kServiceSecondary ? "Jfindu" : "Findu";
 }
 
-std::string RequestUrl(const WebLookupState& w, int16_t action, const std::string& call) {
+// A call sign as a query value: letters, digits and "-" as typed, anything else percent-encoded,
+// so a stray "&" or blank cannot change the request.
+std::string QueryValue(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') {
+      out += c;
+    } else {
+      out += '%';
+      out += Hex2(static_cast<unsigned char>(c));
+    }
+  }
+  return out;
+}
+
+std::string RequestUrl(const WebLookupState& w, int16_t action, std::string_view typed) {
+  const std::string call = QueryValue(typed);
   if (w.AprsService == kServiceSecondary) return w.Hosts.secondary + "/find.asp?call=" + call;
   switch (action) {
     case kActionTrack: return w.Hosts.primary + "/cgi-bin/raw.cgi?call=" + call + "&start=96&length=96";
@@ -173,14 +189,14 @@ void GrabAprsData(Molvar& m, int16_t action) {
   const bool timerWasOn = f.tmrWebTimer.Enabled;
   SetLookupControls(m, true, timerWasOn);
   f.progressBar.Value = 0;
+  w.Busy = true;
   bool answered = false;
-  {
-    struct BusyWhile {
-      bool& busy;
-      ~BusyWhile() { busy = false; }
-    } busy{w.Busy = true};
+  try {
     answered = ReadWebPage(m);
+  } catch (const std::exception& e) {
+    f.txtIstatus.Text = " An error occurred in communicating with web page (" + std::string(e.what()) + ").";
   }
+  w.Busy = false;
   if (m.TestMode == kTestModeOn) CopyPageToTestBox(m);
   SetLookupControls(m, false, timerWasOn);
   // A failed request has said why; its parsers would only add misleading texts, and the Nearest

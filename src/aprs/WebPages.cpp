@@ -1,6 +1,8 @@
 #include "aprs/WebPages.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "aprs/AprsDecode.h"

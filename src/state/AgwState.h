@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/AgwLink.h"
+
 namespace molvar {
 
 inline constexpr int32_t kAgwMaxStations = 50;
@@ -40,6 +42,8 @@ struct AgwState {
   uint16_t Port = 8000;
   // Registered and monitoring on this connection ('m' is a toggle: sent once per connection).
   bool Monitoring = false;
+  // Monitored frames that came while a reply was awaited; the next tick takes them first.
+  std::vector<AgwFrame> Pending;
   // Automatic FTP: the FTP window was offered once; the time of the last upload (Now() seconds).
   bool FtpWindowShown = false;
   int64_t LastUpload = 0;

@@ -321,13 +321,16 @@ TEST(AgwEngine, LostEngineKeepsStationsAndReconnects) {
   EXPECT_TRUE(p->frmMain.tmrAgwTimer.Enabled);
 
   p.link.reachable = true;
+  // Heard while the reconnection waits for the engine's replies: kept for the next tick.
+  p.Hear("N0NEW", "!4000.00N/07400.00W-");
   p.Poll();
-  EXPECT_EQ(p->frmMain.txtAGW.Text, kListening);
+  EXPECT_EQ(p->frmMain.txtAGW.Text, " Last station received: N0NEW");
+  EXPECT_NE(p.Station("N0NEW"), nullptr);
   EXPECT_EQ(p.link.SentOf('m'), 2) << "once per connection";
   p.Hear("W1AW", "!4142.60N/07243.50W-");
   p.Poll();
   EXPECT_EQ(p.Station("W1AW")->Points(), 2);
-  EXPECT_EQ(p->Agw.Stations.size(), 3u);
+  EXPECT_EQ(p->Agw.Stations.size(), 4u);
 }
 
 TEST(AgwEngine, PortsAndDroppedFramesAreNotedInTestMode) {

@@ -247,6 +247,14 @@ TEST(AprsWebChecks, NoCallSignAndNoInternetWarnOnce) {
   EXPECT_EQ(l.m().Track.PointCount, 1);
 }
 
+TEST(AprsWebChecks, OddCharactersOfACallSignCannotChangeTheRequest) {
+  Lookup l("n0 call&x=1/");
+  l.http.answers.push_back(HttpAnswer{200, "", {}, -1});
+  cmdGrabNow_Click(l.m());
+  EXPECT_EQ(l.http.requested, std::vector<std::string>{"http://primary.test/cgi-bin/find.cgi?call=N0%20CALL%26X%3D1%2F"});
+  EXPECT_EQ(l.m().frmMain.txtIstatus.Text, " Findu has not responded.");
+}
+
 TEST(AprsWebChecks, DebugModeShowsTheAddressAndThePage) {
   Lookup l;
   l.m().TestMode = kTestModeOn;
