@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -235,11 +237,23 @@ void Desktop::RenderMainSize() {
   main_->resize(ClampToScreens(QRect(main_->pos(), wanted)).size());
 }
 
+// A drop converts at once: the status line says so, drawn before the work starts (the next
+// rendering puts the model's text back).
+void Desktop::ShowConverting(const std::string& path) {
+  if (busy_) return;
+  auto* info = qobject_cast<QLineEdit*>(mainBinder_->Find("txtInfo"));
+  if (info == nullptr) return;
+  info->setText(" Converting " + QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName() + "...");
+  info->repaint();
+}
+
 void Desktop::DropTrackFile(const std::string& path) {
+  ShowConverting(path);
   Run([this, path] { TrackFrame_Drop(m_, path); });
 }
 
 void Desktop::DropWaypointFile(const std::string& path) {
+  ShowConverting(path);
   Run([this, path] { WptFrame_Drop(m_, path); });
 }
 

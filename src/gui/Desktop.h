@@ -53,6 +53,7 @@ class Desktop {
   void RenderWindows();
   void RenderMainSize();
   void InstallDropTargets();
+  void ShowConverting(const std::string& path);
 
   Molvar& m_;
   std::unique_ptr<MainView> main_;
