@@ -135,7 +135,7 @@ Desktop::Desktop(Molvar& m)
     });
   iconSelect_->installEventFilter(new CloseFilter(iconSelect_.get(), m.frmIconSelect.window));
   ftpSetup_->installEventFilter(new CloseFilter(ftpSetup_.get(), m.frmFtpSetup.window));
-  main_->onClose = [this] { Shutdown(); };
+  main_->onClose = [this] { return Shutdown(); };
   InstallDropTargets();
 }
 
@@ -172,14 +172,16 @@ void Desktop::Start(bool show) {
   if (show) main_->show();
 }
 
-void Desktop::Shutdown() {
-  if (closed_) return;
+bool Desktop::Shutdown() {
+  if (busy_) return false;
+  if (closed_) return true;
   closed_ = true;
   m_.frmMain.window.Left = main_->x() * kTwipsPerPixel;
   m_.frmMain.window.Top = main_->y() * kTwipsPerPixel;
   Form_Unload(m_);
   iconSelect_->close();
   ftpSetup_->close();
+  return true;
 }
 
 void Desktop::Run(const std::function<void()>& action) {

@@ -29,7 +29,8 @@ class Desktop {
   // Window load: the settings and the last track, then the window where it was, shown.
   void Start(bool show = true);
   // Window unload (once): the position into the model, then the settings and the track saved.
-  void Shutdown();
+  // Refused (false) while an action runs: its handler is still using the program's state.
+  bool Shutdown();
 
   // One user action: ignored (the windows only rendered again) while another runs.
   void Run(const std::function<void()>& action);
