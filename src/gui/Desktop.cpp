@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -200,6 +201,16 @@ void Desktop::Run(const std::function<void()>& action) {
   QApplication::restoreOverrideCursor();
   busy_ = false;
   RenderAll();
+}
+
+void Desktop::KeepResponsive() {
+  if (!busy_) {
+    QCoreApplication::processEvents();
+    return;
+  }
+  if (auto* info = qobject_cast<QLineEdit*>(mainBinder_->Find("txtInfo")))
+    info->setText(" Working... " + QLocale::system().toString(m_.Track.PointCount) + " points");
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Desktop::RenderAll() {

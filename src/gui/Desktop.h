@@ -36,6 +36,9 @@ class Desktop {
   void Run(const std::function<void()>& action);
   void RenderAll();
   bool Busy() const { return busy_; }
+  // The platform's ProcessEvents: while an action runs, the status line shows how many points are
+  // held so far and the windows repaint, but no user input is taken (nothing else may start).
+  void KeepResponsive();
 
   // A file dropped on one of the drop targets.
   void DropTrackFile(const std::string& path);

@@ -150,4 +150,12 @@ void DesktopPlatform::SetTopMost(WindowId window, bool topMost) {
 
 void DesktopPlatform::Beep(int, int) { QApplication::beep(); }
 
+void DesktopPlatform::ProcessEvents() {
+  if (processEvents) {
+    processEvents();
+  } else {
+    QtPlatform::ProcessEvents();
+  }
+}
+
 }  // namespace molvar

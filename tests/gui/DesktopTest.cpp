@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QTest>
 #include <QTimer>
 
@@ -97,6 +98,27 @@ TEST(Desktop, TheFtpWindowShowsItsListingOnlyWideAndWritesItsFieldsBack) {
   EXPECT_FALSE(listing->isVisible());
   ftp.close();
   EXPECT_FALSE(w.m->frmFtpSetup.window.Visible);
+}
+
+}  // namespace
+}  // namespace molvar::testing
+
+namespace molvar::testing {
+namespace {
+
+TEST(Desktop, WhileAnActionRunsTheStatusLineShowsThePointsHeld) {
+  TempFolder folder;
+  WindowHarness w(folder.path().string());
+  auto* info = w.Widget<QLineEdit>("txtInfo");
+  w.desktop->Run([&] {
+    w.m->Track.PointCount = 1234;
+    w.desktop->KeepResponsive();
+    EXPECT_EQ(info->text().toStdString(), " Working... " + QLocale::system().toString(1234).toStdString() + " points");
+    w.m->Track.PointCount = 0;
+  });
+  EXPECT_EQ(info->text().toStdString(), w.m->frmMain.txtInfo.Text);  // the model's text again
+  w.desktop->KeepResponsive();  // idle: nothing is shown over the model's text
+  EXPECT_EQ(info->text().toStdString(), w.m->frmMain.txtInfo.Text);
 }
 
 }  // namespace
