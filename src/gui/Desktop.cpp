@@ -60,7 +60,8 @@ class DropFilter : public QObject {
         }
         return true;
       }
-      default: return QObject::eventFilter(watched, event);
+      default:
+        return QObject::eventFilter(watched, event);
     }
   }
 
@@ -156,9 +157,12 @@ void Desktop::InstallDropTargets() {
 
 QWidget* Desktop::WindowOf(WindowId window) {
   switch (window) {
-    case WindowId::Main: return main_.get();
-    case WindowId::IconSelect: return iconSelect_.get();
-    default: return ftpSetup_.get();
+    case WindowId::Main:
+      return main_.get();
+    case WindowId::IconSelect:
+      return iconSelect_.get();
+    default:
+      return ftpSetup_.get();
   }
 }
 

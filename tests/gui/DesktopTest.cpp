@@ -1,5 +1,7 @@
 // What the window adds around the handlers: one action at a time, the model's timers as Qt
 // timers, the FTP window's two widths and its fields written back.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -7,10 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
-#include "gui/FtpSetupView.h"
 #include "WindowHarness.h"
+#include "gui/FtpSetupView.h"
 
 namespace molvar::testing {
 namespace {
@@ -117,7 +117,7 @@ TEST(Desktop, WhileAnActionRunsTheStatusLineShowsThePointsHeld) {
     w.m->Track.PointCount = 0;
   });
   EXPECT_EQ(info->text().toStdString(), w.m->frmMain.txtInfo.Text);  // the model's text again
-  w.desktop->KeepResponsive();  // idle: nothing is shown over the model's text
+  w.desktop->KeepResponsive();                                       // idle: nothing is shown over the model's text
   EXPECT_EQ(info->text().toStdString(), w.m->frmMain.txtInfo.Text);
 }
 

@@ -1,7 +1,8 @@
 // The Qt platform's own services: starting programs, the bounded wait on the event loop and the
 // clocks.
-#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include "core/Errors.h"
 #include "platform/ConsolePlatform.h"
