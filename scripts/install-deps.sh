@@ -9,7 +9,7 @@ packages=(
   gpsbabel gdal-bin libxml2-utils
   python3 python3-pil
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libvulkan-dev libcurl4-openssl-dev
-  gpsd gpsd-clients direwolf python3-pyftpdlib python3-openssl xvfb xauth
+  gpsd gpsd-clients direwolf python3-pyftpdlib python3-openssl xvfb xauth xdg-utils
 )
 
 missing=()

@@ -6,8 +6,8 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -163,120 +163,126 @@ void Binder::Connect(const Binding& b) {
   const int index = b.entry.index;
   QObject* object = b.object;
   auto fire = [this, name, index](EventKind kind) { FireEvent(name, index, kind); };
-  std::visit(
-      Overloaded{
-          [&](CheckBox* c) {
-            if (auto* w = qobject_cast<QAbstractButton*>(object))
-              QObject::connect(w, &QAbstractButton::clicked, w, [this, c, fire](bool on) {
-                run_([=, this] {
-                  c->Value = on ? 1 : 0;
-                  fire(EventKind::Click);
-                });
-              });
-          },
-          [&](OptionButton*) {
-            if (auto* w = qobject_cast<QAbstractButton*>(object))
-              QObject::connect(w, &QAbstractButton::clicked, w, [this, fire, name, index] {
-                run_([=, this] {
-                  // The group's handler selects; a group without one is selected here.
-                  if (FindEvent(name, window_, EventKind::Click) != nullptr) {
-                    fire(EventKind::Click);
-                    return;
-                  }
-                  for (const ControlEntry& e : Controls()) {
-                    if (e.name == name) std::get<OptionButton*>(e.control)->Value = e.index == index;
-                  }
-                });
-              });
-          },
-          [&](TextBox* c) {
-            if (auto* w = qobject_cast<QLineEdit*>(object)) {
-              QObject::connect(w, &QLineEdit::textEdited, w, [this, c, fire](const QString& text) {
-                run_([=, this] {
-                  c->Text = text.toStdString();
-                  fire(EventKind::Change);
-                });
-              });
-              QObject::connect(w, &QLineEdit::returnPressed, w, [this, fire] { run_([=, this] { fire(EventKind::EnterKey); }); });
-            } else if (auto* box = qobject_cast<QPlainTextEdit*>(object); box != nullptr && !box->isReadOnly()) {
-              QObject::connect(box, &QPlainTextEdit::textChanged, box, [this, c, box, fire] {
-                run_([=, this] {
-                  c->Text = ModelLines(box->toPlainText());
-                  fire(EventKind::Change);
-                });
-              });
-            }
-          },
-          [&](ComboBox* c) {
-            if (auto* w = qobject_cast<QComboBox*>(object))
-              QObject::connect(w, &QComboBox::activated, w, [this, c, fire](int i) {
-                run_([=, this] {
-                  c->ListIndex = i;
-                  fire(EventKind::Click);
-                });
-              });
-          },
-          [&](CommandButton*) {
-            if (auto* w = qobject_cast<QAbstractButton*>(object))
-              QObject::connect(w, &QAbstractButton::clicked, w, [this, fire] { run_([=, this] { fire(EventKind::Click); }); });
-          },
-          [&](Slider* c) {
-            if (auto* w = qobject_cast<QSlider*>(object))
-              QObject::connect(w, &QSlider::valueChanged, w, [this, c, fire](int v) {
-                run_([=, this] {
-                  c->Set(v);
-                  fire(EventKind::Change);
-                });
-              });
-          },
-          [&](PictureBox*) {
-            if (auto* w = dynamic_cast<PictureView*>(object)) {
-              w->onPress = [this, name, fire](Qt::MouseButton button, QPoint at) {
-                run_([=, this] {
-                  const int vbButton = button == Qt::LeftButton ? 1 : (button == Qt::RightButton ? 2 : 4);
-                  if (auto action = pressActions_.find(name); action != pressActions_.end()) {
-                    action->second(vbButton, at.x(), at.y());
-                  } else if (button == Qt::LeftButton) {
-                    fire(EventKind::Click);
-                  }
-                });
-              };
-              w->onMove = [this, name](QPoint at) {
-                auto action = moveActions_.find(name);
-                if (action != moveActions_.end()) run_([=, this] { action->second(at.x(), at.y()); });
-              };
-            }
-          },
-          [&](MenuItem*) {
-            if (auto* w = qobject_cast<QAction*>(object))
-              QObject::connect(w, &QAction::triggered, w, [this, fire] { run_([=, this] { fire(EventKind::Click); }); });
-          },
-          [&](Timer*) {
-            if (auto* w = qobject_cast<QTimer*>(object))
-              QObject::connect(w, &QTimer::timeout, w, [this, fire] { run_([=, this] { fire(EventKind::Timer); }); });
-          },
-          [&](ListBox* c) {
-            if (auto* w = qobject_cast<QListWidget*>(object)) {
-              QObject::connect(w, &QListWidget::currentRowChanged, w, [this, c, fire](int row) {
-                run_([=, this] {
-                  c->ListIndex = row;
-                  fire(EventKind::Click);
-                });
-              });
-              QObject::connect(w, &QListWidget::itemDoubleClicked, w,
-                               [this, fire] { run_([=, this] { fire(EventKind::DoubleClick); }); });
-            }
-          },
-          [&](auto*) {},
-      },
-      b.entry.control);
+  std::visit(Overloaded{
+                 [&](CheckBox* c) {
+                   if (auto* w = qobject_cast<QAbstractButton*>(object))
+                     QObject::connect(w, &QAbstractButton::clicked, w, [this, c, fire](bool on) {
+                       run_([=, this] {
+                         c->Value = on ? 1 : 0;
+                         fire(EventKind::Click);
+                       });
+                     });
+                 },
+                 [&](OptionButton*) {
+                   if (auto* w = qobject_cast<QAbstractButton*>(object))
+                     QObject::connect(w, &QAbstractButton::clicked, w, [this, fire, name, index] {
+                       run_([=, this] {
+                         // The group's handler selects; a group without one is selected here.
+                         if (FindEvent(name, window_, EventKind::Click) != nullptr) {
+                           fire(EventKind::Click);
+                           return;
+                         }
+                         for (const ControlEntry& e : Controls()) {
+                           if (e.name == name) std::get<OptionButton*>(e.control)->Value = e.index == index;
+                         }
+                       });
+                     });
+                 },
+                 [&](TextBox* c) {
+                   if (auto* w = qobject_cast<QLineEdit*>(object)) {
+                     QObject::connect(w, &QLineEdit::textEdited, w, [this, c, fire](const QString& text) {
+                       run_([=, this] {
+                         c->Text = text.toStdString();
+                         fire(EventKind::Change);
+                       });
+                     });
+                     QObject::connect(w, &QLineEdit::returnPressed, w,
+                                      [this, fire] { run_([=, this] { fire(EventKind::EnterKey); }); });
+                   } else if (auto* box = qobject_cast<QPlainTextEdit*>(object); box != nullptr && !box->isReadOnly()) {
+                     QObject::connect(box, &QPlainTextEdit::textChanged, box, [this, c, box, fire] {
+                       run_([=, this] {
+                         c->Text = ModelLines(box->toPlainText());
+                         fire(EventKind::Change);
+                       });
+                     });
+                   }
+                 },
+                 [&](ComboBox* c) {
+                   if (auto* w = qobject_cast<QComboBox*>(object))
+                     QObject::connect(w, &QComboBox::activated, w, [this, c, fire](int i) {
+                       run_([=, this] {
+                         c->ListIndex = i;
+                         fire(EventKind::Click);
+                       });
+                     });
+                 },
+                 [&](CommandButton*) {
+                   if (auto* w = qobject_cast<QAbstractButton*>(object))
+                     QObject::connect(w, &QAbstractButton::clicked, w,
+                                      [this, fire] { run_([=, this] { fire(EventKind::Click); }); });
+                 },
+                 [&](Slider* c) {
+                   if (auto* w = qobject_cast<QSlider*>(object))
+                     QObject::connect(w, &QSlider::valueChanged, w, [this, c, fire](int v) {
+                       run_([=, this] {
+                         c->Set(v);
+                         fire(EventKind::Change);
+                       });
+                     });
+                 },
+                 [&](PictureBox*) {
+                   if (auto* w = dynamic_cast<PictureView*>(object)) {
+                     w->onPress = [this, name, fire](Qt::MouseButton button, QPoint at) {
+                       run_([=, this] {
+                         const int vbButton = button == Qt::LeftButton ? 1 : (button == Qt::RightButton ? 2 : 4);
+                         if (auto action = pressActions_.find(name); action != pressActions_.end()) {
+                           action->second(vbButton, at.x(), at.y());
+                         } else if (button == Qt::LeftButton) {
+                           fire(EventKind::Click);
+                         }
+                       });
+                     };
+                     w->onMove = [this, name](QPoint at) {
+                       auto action = moveActions_.find(name);
+                       if (action != moveActions_.end()) run_([=, this] { action->second(at.x(), at.y()); });
+                     };
+                   }
+                 },
+                 [&](MenuItem*) {
+                   if (auto* w = qobject_cast<QAction*>(object))
+                     QObject::connect(w, &QAction::triggered, w,
+                                      [this, fire] { run_([=, this] { fire(EventKind::Click); }); });
+                 },
+                 [&](Timer*) {
+                   if (auto* w = qobject_cast<QTimer*>(object))
+                     QObject::connect(w, &QTimer::timeout, w,
+                                      [this, fire] { run_([=, this] { fire(EventKind::Timer); }); });
+                 },
+                 [&](ListBox* c) {
+                   if (auto* w = qobject_cast<QListWidget*>(object)) {
+                     QObject::connect(w, &QListWidget::currentRowChanged, w, [this, c, fire](int row) {
+                       run_([=, this] {
+                         c->ListIndex = row;
+                         fire(EventKind::Click);
+                       });
+                     });
+                     QObject::connect(w, &QListWidget::itemDoubleClicked, w,
+                                      [this, fire] { run_([=, this] { fire(EventKind::DoubleClick); }); });
+                   }
+                 },
+                 [&](auto*) {},
+             },
+             b.entry.control);
 }
 
 std::vector<ControlEntry> Binder::Controls() const {
   switch (window_) {
-    case WindowId::Main: return m_.frmMain.Controls();
-    case WindowId::IconSelect: return m_.frmIconSelect.Controls();
-    default: return m_.frmFtpSetup.Controls();
+    case WindowId::Main:
+      return m_.frmMain.Controls();
+    case WindowId::IconSelect:
+      return m_.frmIconSelect.Controls();
+    default:
+      return m_.frmFtpSetup.Controls();
   }
 }
 
@@ -289,94 +295,94 @@ void Binder::Render() {
 
 void Binder::RenderOne(const Binding& b) {
   QObject* object = b.object;
-  std::visit(
-      Overloaded{
-          [&](CheckBox* c) {
-            auto* w = qobject_cast<QAbstractButton*>(object);
-            RenderCommon(*w, *c);
-            RenderCaption(*w, c->Caption);
-            if (w->isChecked() != c->Checked()) w->setChecked(c->Checked());
-          },
-          [&](OptionButton* c) {
-            auto* w = qobject_cast<QAbstractButton*>(object);
-            RenderCommon(*w, *c);
-            RenderCaption(*w, c->Caption);
-            if (w->isChecked() != c->Value) w->setChecked(c->Value);
-          },
-          [&](TextBox* c) { RenderText(*object, *c); },
-          [&](ComboBox* c) {
-            auto* w = qobject_cast<QComboBox*>(object);
-            RenderCommon(*w, *c);
-            RenderList(*w, *c);
-          },
-          [&](CommandButton* c) {
-            auto* w = qobject_cast<QAbstractButton*>(object);
-            RenderCommon(*w, *c);
-            RenderCaption(*w, c->Caption);
-          },
-          [&](Label* c) {
-            auto* w = qobject_cast<QLabel*>(object);
-            RenderCommon(*w, *c);
-            if (w->text() != Lines(c->Caption)) w->setText(Lines(c->Caption));
-          },
-          [&](Frame* c) {
-            auto* w = qobject_cast<QGroupBox*>(object);
-            // A mode frame lies in a stack: in front instead of shown.
-            auto* stack = w->parentWidget() ? qobject_cast<QStackedLayout*>(w->parentWidget()->layout()) : nullptr;
-            RenderCommon(*w, *c, stack == nullptr);
-            if (w->title() != Q(c->Caption)) w->setTitle(Q(c->Caption));
-            if (stack != nullptr && c->InFront && stack->currentWidget() != w) stack->setCurrentWidget(w);
-          },
-          [&](PictureBox* c) {
-            auto* w = dynamic_cast<PictureView*>(object);
-            RenderCommon(*w, *c);
-            w->ShowPicture(c->Picture);
-            if (w->property("showsColor").toBool()) {
-              const QString style = "background-color: " + ColorOf(c->BackColor).name() + ";";
-              if (w->styleSheet() != style) w->setStyleSheet(style);
-            }
-          },
-          [&](Slider* c) {
-            auto* w = qobject_cast<QSlider*>(object);
-            RenderCommon(*w, *c);
-            if (w->minimum() != c->Min || w->maximum() != c->Max) w->setRange(c->Min, c->Max);
-            if (w->value() != c->Value) w->setValue(c->Value);
-          },
-          [&](ProgressBar* c) {
-            auto* w = qobject_cast<QProgressBar*>(object);
-            RenderCommon(*w, *c);
-            if (w->minimum() != c->Min || w->maximum() != c->Max) w->setRange(c->Min, c->Max);
-            if (w->value() != c->Value) w->setValue(c->Value);
-          },
-          [&](MenuItem* c) {
-            auto* w = qobject_cast<QAction*>(object);
-            if (c->Caption == "-") {
-              w->setSeparator(true);
-            } else if (w->text() != Q(c->Caption)) {
-              w->setText(Q(c->Caption));
-            }
-            w->setEnabled(c->Enabled);
-            w->setVisible(c->Visible);
-            w->setToolTip(Q(c->ToolTipText));
-            if (w->isCheckable() && w->isChecked() != c->Checked) w->setChecked(c->Checked);
-            const QKeySequence shortcut(Q(c->Shortcut));
-            if (w->shortcut() != shortcut) w->setShortcut(shortcut);
-          },
-          [&](Timer* c) {
-            auto* w = qobject_cast<QTimer*>(object);
-            const int interval = c->Interval > 0 ? c->Interval : 1;
-            if (w->interval() != interval) w->setInterval(interval);
-            // Interval 0 stops a timer, as it never ticks.
-            const bool running = c->Enabled && c->Interval > 0;
-            if (w->isActive() != running) running ? w->start() : w->stop();
-          },
-          [&](ListBox* c) {
-            auto* w = qobject_cast<QListWidget*>(object);
-            RenderCommon(*w, *c);
-            RenderList(*w, *c);
-          },
-      },
-      b.entry.control);
+  std::visit(Overloaded{
+                 [&](CheckBox* c) {
+                   auto* w = qobject_cast<QAbstractButton*>(object);
+                   RenderCommon(*w, *c);
+                   RenderCaption(*w, c->Caption);
+                   if (w->isChecked() != c->Checked()) w->setChecked(c->Checked());
+                 },
+                 [&](OptionButton* c) {
+                   auto* w = qobject_cast<QAbstractButton*>(object);
+                   RenderCommon(*w, *c);
+                   RenderCaption(*w, c->Caption);
+                   if (w->isChecked() != c->Value) w->setChecked(c->Value);
+                 },
+                 [&](TextBox* c) { RenderText(*object, *c); },
+                 [&](ComboBox* c) {
+                   auto* w = qobject_cast<QComboBox*>(object);
+                   RenderCommon(*w, *c);
+                   RenderList(*w, *c);
+                 },
+                 [&](CommandButton* c) {
+                   auto* w = qobject_cast<QAbstractButton*>(object);
+                   RenderCommon(*w, *c);
+                   RenderCaption(*w, c->Caption);
+                 },
+                 [&](Label* c) {
+                   auto* w = qobject_cast<QLabel*>(object);
+                   RenderCommon(*w, *c);
+                   if (w->text() != Lines(c->Caption)) w->setText(Lines(c->Caption));
+                 },
+                 [&](Frame* c) {
+                   auto* w = qobject_cast<QGroupBox*>(object);
+                   // A mode frame lies in a stack: in front instead of shown.
+                   auto* stack =
+                       w->parentWidget() ? qobject_cast<QStackedLayout*>(w->parentWidget()->layout()) : nullptr;
+                   RenderCommon(*w, *c, stack == nullptr);
+                   if (w->title() != Q(c->Caption)) w->setTitle(Q(c->Caption));
+                   if (stack != nullptr && c->InFront && stack->currentWidget() != w) stack->setCurrentWidget(w);
+                 },
+                 [&](PictureBox* c) {
+                   auto* w = dynamic_cast<PictureView*>(object);
+                   RenderCommon(*w, *c);
+                   w->ShowPicture(c->Picture);
+                   if (w->property("showsColor").toBool()) {
+                     const QString style = "background-color: " + ColorOf(c->BackColor).name() + ";";
+                     if (w->styleSheet() != style) w->setStyleSheet(style);
+                   }
+                 },
+                 [&](Slider* c) {
+                   auto* w = qobject_cast<QSlider*>(object);
+                   RenderCommon(*w, *c);
+                   if (w->minimum() != c->Min || w->maximum() != c->Max) w->setRange(c->Min, c->Max);
+                   if (w->value() != c->Value) w->setValue(c->Value);
+                 },
+                 [&](ProgressBar* c) {
+                   auto* w = qobject_cast<QProgressBar*>(object);
+                   RenderCommon(*w, *c);
+                   if (w->minimum() != c->Min || w->maximum() != c->Max) w->setRange(c->Min, c->Max);
+                   if (w->value() != c->Value) w->setValue(c->Value);
+                 },
+                 [&](MenuItem* c) {
+                   auto* w = qobject_cast<QAction*>(object);
+                   if (c->Caption == "-") {
+                     w->setSeparator(true);
+                   } else if (w->text() != Q(c->Caption)) {
+                     w->setText(Q(c->Caption));
+                   }
+                   w->setEnabled(c->Enabled);
+                   w->setVisible(c->Visible);
+                   w->setToolTip(Q(c->ToolTipText));
+                   if (w->isCheckable() && w->isChecked() != c->Checked) w->setChecked(c->Checked);
+                   const QKeySequence shortcut(Q(c->Shortcut));
+                   if (w->shortcut() != shortcut) w->setShortcut(shortcut);
+                 },
+                 [&](Timer* c) {
+                   auto* w = qobject_cast<QTimer*>(object);
+                   const int interval = c->Interval > 0 ? c->Interval : 1;
+                   if (w->interval() != interval) w->setInterval(interval);
+                   // Interval 0 stops a timer, as it never ticks.
+                   const bool running = c->Enabled && c->Interval > 0;
+                   if (w->isActive() != running) running ? w->start() : w->stop();
+                 },
+                 [&](ListBox* c) {
+                   auto* w = qobject_cast<QListWidget*>(object);
+                   RenderCommon(*w, *c);
+                   RenderList(*w, *c);
+                 },
+             },
+             b.entry.control);
 }
 
 }  // namespace molvar

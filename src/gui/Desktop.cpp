@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -57,7 +60,8 @@ class DropFilter : public QObject {
         }
         return true;
       }
-      default: return QObject::eventFilter(watched, event);
+      default:
+        return QObject::eventFilter(watched, event);
     }
   }
 
@@ -133,7 +137,7 @@ Desktop::Desktop(Molvar& m)
     });
   iconSelect_->installEventFilter(new CloseFilter(iconSelect_.get(), m.frmIconSelect.window));
   ftpSetup_->installEventFilter(new CloseFilter(ftpSetup_.get(), m.frmFtpSetup.window));
-  main_->onClose = [this] { Shutdown(); };
+  main_->onClose = [this] { return Shutdown(); };
   InstallDropTargets();
 }
 
@@ -153,9 +157,12 @@ void Desktop::InstallDropTargets() {
 
 QWidget* Desktop::WindowOf(WindowId window) {
   switch (window) {
-    case WindowId::Main: return main_.get();
-    case WindowId::IconSelect: return iconSelect_.get();
-    default: return ftpSetup_.get();
+    case WindowId::Main:
+      return main_.get();
+    case WindowId::IconSelect:
+      return iconSelect_.get();
+    default:
+      return ftpSetup_.get();
   }
 }
 
@@ -170,14 +177,16 @@ void Desktop::Start(bool show) {
   if (show) main_->show();
 }
 
-void Desktop::Shutdown() {
-  if (closed_) return;
+bool Desktop::Shutdown() {
+  if (busy_) return false;
+  if (closed_) return true;
   closed_ = true;
   m_.frmMain.window.Left = main_->x() * kTwipsPerPixel;
   m_.frmMain.window.Top = main_->y() * kTwipsPerPixel;
   Form_Unload(m_);
   iconSelect_->close();
   ftpSetup_->close();
+  return true;
 }
 
 void Desktop::Run(const std::function<void()>& action) {
@@ -196,6 +205,16 @@ void Desktop::Run(const std::function<void()>& action) {
   QApplication::restoreOverrideCursor();
   busy_ = false;
   RenderAll();
+}
+
+void Desktop::KeepResponsive() {
+  if (!busy_) {
+    QCoreApplication::processEvents();
+    return;
+  }
+  if (auto* info = qobject_cast<QLineEdit*>(mainBinder_->Find("txtInfo")))
+    info->setText(" Working... " + QLocale::system().toString(m_.Track.PointCount) + " points");
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Desktop::RenderAll() {
@@ -235,11 +254,23 @@ void Desktop::RenderMainSize() {
   main_->resize(ClampToScreens(QRect(main_->pos(), wanted)).size());
 }
 
+// A drop converts at once: the status line says so, drawn before the work starts (the next
+// rendering puts the model's text back).
+void Desktop::ShowConverting(const std::string& path) {
+  if (busy_) return;
+  auto* info = qobject_cast<QLineEdit*>(mainBinder_->Find("txtInfo"));
+  if (info == nullptr) return;
+  info->setText(" Converting " + QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName() + "...");
+  info->repaint();
+}
+
 void Desktop::DropTrackFile(const std::string& path) {
+  ShowConverting(path);
   Run([this, path] { TrackFrame_Drop(m_, path); });
 }
 
 void Desktop::DropWaypointFile(const std::string& path) {
+  ShowConverting(path);
   Run([this, path] { WptFrame_Drop(m_, path); });
 }
 

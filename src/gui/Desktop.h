@@ -29,12 +29,16 @@ class Desktop {
   // Window load: the settings and the last track, then the window where it was, shown.
   void Start(bool show = true);
   // Window unload (once): the position into the model, then the settings and the track saved.
-  void Shutdown();
+  // Refused (false) while an action runs: its handler is still using the program's state.
+  bool Shutdown();
 
   // One user action: ignored (the windows only rendered again) while another runs.
   void Run(const std::function<void()>& action);
   void RenderAll();
   bool Busy() const { return busy_; }
+  // The platform's ProcessEvents: while an action runs, the status line shows how many points are
+  // held so far and the windows repaint, but no user input is taken (nothing else may start).
+  void KeepResponsive();
 
   // A file dropped on one of the drop targets.
   void DropTrackFile(const std::string& path);
@@ -53,6 +57,7 @@ class Desktop {
   void RenderWindows();
   void RenderMainSize();
   void InstallDropTargets();
+  void ShowConverting(const std::string& path);
 
   Molvar& m_;
   std::unique_ptr<MainView> main_;

@@ -1,8 +1,8 @@
 #include "gui/DesktopPlatform.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -21,10 +21,14 @@ QString BoxText(std::string_view text) { return ToQString(text).replace("\r\n", 
 
 QMessageBox::Icon IconOf(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    default: return QMessageBox::NoIcon;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MsgIcon::Critical:
+      return QMessageBox::Critical;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -75,15 +79,25 @@ int DesktopPlatform::MsgBox(std::string_view text, std::string_view title, MsgBu
   NormalCursor cursor;
   QMessageBox box(IconOf(icon), ToQString(title), BoxText(text), QMessageBox::NoButton, Parent());
   switch (buttons) {
-    case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::OK:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case MsgButtons::OKCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case MsgButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
   }
   switch (box.exec()) {
-    case QMessageBox::Yes: return kAnswerYes;
-    case QMessageBox::No: return kAnswerNo;
-    case QMessageBox::Cancel: return kAnswerCancel;
-    case QMessageBox::Ok: return kAnswerOK;
+    case QMessageBox::Yes:
+      return kAnswerYes;
+    case QMessageBox::No:
+      return kAnswerNo;
+    case QMessageBox::Cancel:
+      return kAnswerCancel;
+    case QMessageBox::Ok:
+      return kAnswerOK;
     default:
       // Closed by the window's own button: the answer that changes nothing.
       return buttons == MsgButtons::YesNo ? kAnswerNo : (buttons == MsgButtons::OK ? kAnswerOK : kAnswerCancel);
@@ -149,5 +163,13 @@ void DesktopPlatform::SetTopMost(WindowId window, bool topMost) {
 }
 
 void DesktopPlatform::Beep(int, int) { QApplication::beep(); }
+
+void DesktopPlatform::ProcessEvents() {
+  if (processEvents) {
+    processEvents();
+  } else {
+    QtPlatform::ProcessEvents();
+  }
+}
 
 }  // namespace molvar

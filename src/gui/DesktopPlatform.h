@@ -13,6 +13,8 @@ class DesktopPlatform : public QtPlatform {
  public:
   // The window of that id, or nullptr while it does not exist; boxes open over the main window.
   std::function<QWidget*(WindowId)> windowOf;
+  // What ProcessEvents does once the windows exist: they show the work's progress first.
+  std::function<void()> processEvents;
 
   int MsgBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon) override;
   std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
@@ -22,6 +24,7 @@ class DesktopPlatform : public QtPlatform {
                  std::string_view folder) override;
   void SetTopMost(WindowId window, bool topMost) override;
   void Beep(int frequencyHz, int durationMs) override;
+  void ProcessEvents() override;
 
  private:
   QWidget* Parent() const;

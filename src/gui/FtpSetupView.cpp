@@ -49,7 +49,8 @@ QWidget* ListingPart() {
   listing->setMinimumSize(220, 160);
   layout->addWidget(listing, 1);
   auto* grid = new QGridLayout;
-  const char* buttons[] = {"cmdDir", "cmdChDir", "cmdMkDir", "cmdRmDir", "cmdRename", "cmdDelete", "cmdDownload", "cmdUpload"};
+  const char* buttons[] = {"cmdDir",    "cmdChDir",  "cmdMkDir",    "cmdRmDir",
+                           "cmdRename", "cmdDelete", "cmdDownload", "cmdUpload"};
   for (int i = 0; i < 8; ++i) grid->addWidget(Named(new QPushButton, buttons[i]), i / 4, i % 4);
   layout->addLayout(grid);
   auto* file = new QHBoxLayout;

@@ -359,7 +359,10 @@ void MainView::BuildMenus() {
 }
 
 void MainView::closeEvent(QCloseEvent* event) {
-  if (onClose) onClose();
+  if (onClose && !onClose()) {
+    event->ignore();
+    return;
+  }
   event->accept();
 }
 

@@ -11,8 +11,8 @@ class MainView : public QMainWindow {
  public:
   explicit MainView(QWidget* parent = nullptr);
 
-  // Called when the user closes the window, before it goes.
-  std::function<void()> onClose;
+  // Called when the user closes the window, before it goes; false keeps the window open.
+  std::function<bool()> onClose;
   // The first time the window is on screen.
   std::function<void()> onShown;
 

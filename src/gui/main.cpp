@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
   molvar::Molvar m(platform, folder);
   molvar::Desktop desktop(m);
   platform.windowOf = [&desktop](molvar::WindowId w) { return desktop.WindowOf(w); };
+  platform.processEvents = [&desktop] { desktop.KeepResponsive(); };
   if (a.exitAfterMs >= 0) {
     desktop.Main().onShown = [&desktop, ms = a.exitAfterMs] {
       std::cout << "molvar: window shown" << std::endl;
@@ -118,5 +119,6 @@ int main(int argc, char** argv) {
   desktop.Start();
   const int status = QApplication::exec();
   platform.windowOf = nullptr;
+  platform.processEvents = nullptr;
   return status;
 }

@@ -4,10 +4,10 @@
 
 #include <map>
 
+#include "WindowHarness.h"
 #include "gui/FtpSetupView.h"
 #include "gui/IconSelectView.h"
 #include "support/TestProgram.h"
-#include "WindowHarness.h"
 
 namespace molvar::testing {
 namespace {

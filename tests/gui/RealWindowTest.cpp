@@ -1,10 +1,10 @@
 // The real program under a virtual X display: it starts, shows its window and ends cleanly when
 // the window closes.
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-
-#include <gtest/gtest.h>
 
 #include "app/Settings.h"
 #include "support/TestProgram.h"
@@ -23,8 +23,8 @@ TEST(RealWindow, StartsUnderXvfbShowsItsWindowAndExitsCleanlyOnClose) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("QT_QPA_PLATFORM");
   molvar.setProcessEnvironment(env);
-  molvar.start(xvfb, {"-a", MOLVAR_EXE, "--folder", QString::fromStdString(t.folder.path().string()),
-                      "--exit-after-ms", "100"});
+  molvar.start(
+      xvfb, {"-a", MOLVAR_EXE, "--folder", QString::fromStdString(t.folder.path().string()), "--exit-after-ms", "100"});
   ASSERT_TRUE(molvar.waitForStarted(10000));
   // A bound, not a measurement: a hung window fails here instead of hanging the suite.
   ASSERT_TRUE(molvar.waitForFinished(90000)) << "molvar did not end";

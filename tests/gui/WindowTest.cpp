@@ -1,5 +1,7 @@
 // The main window driven through its real widgets: modes from the menu and from the keyboard,
 // option clicks reaching their handlers, drops, the icon chooser and the settings round trip.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,11 +15,9 @@
 #include <filesystem>
 #include <map>
 
-#include <gtest/gtest.h>
-
+#include "WindowHarness.h"
 #include "gui/IconSelectView.h"
 #include "gui/PictureView.h"
-#include "WindowHarness.h"
 
 namespace molvar::testing {
 namespace {
@@ -45,12 +45,42 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {
-    {0, Qt::Key_F1, " Molvar - Convert Tracks ", "TrackFrame", {"cmdSetColor", "chkDetailed", "OptionsFrame", "cmdDisplayArray"}, {"cmdOpen"}},
-    {1, Qt::Key_F2, " Molvar - Convert Waypoints ", "WptFrame", {"OptionsFrame", "txtHeading"}, {"cmdSetColor", "chkDetailed", "sldrWidth", "chkCollapse", "chkFastest"}},
-    {2, Qt::Key_F3, " Molvar - Download Garmin Track ", "GpsTrackFrame", {"cmdSetColor", "chkCollapse", "cmdDisplayArray"}, {"cmdOpen"}},
-    {3, Qt::Key_F4, " Molvar - Real-time Location (NMEA mode) ", "GpsNmeaFrame", {"chkDetailed"}, {"cmdDisplayArray", "chkCollapse", "chkAuto", "txtHeading", "txtSpltCount"}},
-    {4, Qt::Key_F5, " Molvar - Download Track from Findu ", "WebpageFrame", {"chkAuto", "cmdDisplayArray"}, {"cmdViewInBrowser"}},
-    {5, Qt::Key_F6, " AGW Packet Engine ", "AgwFrame", {"cmdRefresh"}, {"OptionsFrame", "cmdOpen", "chkAuto", "chkDetailed"}},
+    {0,
+     Qt::Key_F1,
+     " Molvar - Convert Tracks ",
+     "TrackFrame",
+     {"cmdSetColor", "chkDetailed", "OptionsFrame", "cmdDisplayArray"},
+     {"cmdOpen"}},
+    {1,
+     Qt::Key_F2,
+     " Molvar - Convert Waypoints ",
+     "WptFrame",
+     {"OptionsFrame", "txtHeading"},
+     {"cmdSetColor", "chkDetailed", "sldrWidth", "chkCollapse", "chkFastest"}},
+    {2,
+     Qt::Key_F3,
+     " Molvar - Download Garmin Track ",
+     "GpsTrackFrame",
+     {"cmdSetColor", "chkCollapse", "cmdDisplayArray"},
+     {"cmdOpen"}},
+    {3,
+     Qt::Key_F4,
+     " Molvar - Real-time Location (NMEA mode) ",
+     "GpsNmeaFrame",
+     {"chkDetailed"},
+     {"cmdDisplayArray", "chkCollapse", "chkAuto", "txtHeading", "txtSpltCount"}},
+    {4,
+     Qt::Key_F5,
+     " Molvar - Download Track from Findu ",
+     "WebpageFrame",
+     {"chkAuto", "cmdDisplayArray"},
+     {"cmdViewInBrowser"}},
+    {5,
+     Qt::Key_F6,
+     " AGW Packet Engine ",
+     "AgwFrame",
+     {"cmdRefresh"},
+     {"OptionsFrame", "cmdOpen", "chkAuto", "chkDetailed"}},
 };
 
 void ExpectMode(WindowHarness& w, const ModeCase& c) {
@@ -235,9 +265,8 @@ TEST(WindowIconChooser, APressOnThePalettePicksTheCellUnderThePointer) {
     int iconX, iconY;
   };
   const Press presses[] = {
-      {{5, 5}, Qt::LeftButton, 0, 224},    {{70, 40}, Qt::LeftButton, 64, 192},
-      {{31, 31}, Qt::LeftButton, 0, 224},  {{32, 32}, Qt::LeftButton, 32, 192},
-      {{255, 255}, Qt::LeftButton, 224, 0}, {{100, 100}, Qt::RightButton, 224, 0},
+      {{5, 5}, Qt::LeftButton, 0, 224},    {{70, 40}, Qt::LeftButton, 64, 192},  {{31, 31}, Qt::LeftButton, 0, 224},
+      {{32, 32}, Qt::LeftButton, 32, 192}, {{255, 255}, Qt::LeftButton, 224, 0}, {{100, 100}, Qt::RightButton, 224, 0},
   };
   for (const Press& p : presses) {
     SCOPED_TRACE(std::to_string(p.at.x()) + "," + std::to_string(p.at.y()));
