@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/TestBox.h"
+#include "app/WebServices.h"
 #include "aprs/AgwFrames.h"
 #include "aprs/AgwStations.h"
+#include "aprs/WebPages.h"
 #include "core/Numbers.h"
 #include "core/OutputFile.h"
 #include "core/Text.h"
@@ -248,9 +250,8 @@ void QrzForFarCall(Molvar& m) {
   std::string call = m.frmMain.cmbFarCallSign.Text();
   if (call.empty()) call = m.Agw.FarCallSign;
   m.Agw.FarCallSign = call;
-  const long dash = InStr(call, "-");
-  if (dash > 0) call = std::string(Left(call, dash - 1));
-  m.platform.ShellOpen("open", std::string(kCallLookupPage) + call, "", "");
+  LoadServiceHosts(m);
+  QrzUrl(m, call, true);
 }
 
 void AgwAutoFtp(Molvar& m) {

@@ -13,7 +13,6 @@ inline constexpr int kAgwConnectMs = 1000;
 // The engine answers its first request late (its client thread polls once a second).
 inline constexpr int kAgwReplyMs = 5000;
 inline constexpr std::string_view kAgwCallSign = "MYCALL";
-inline constexpr std::string_view kCallLookupPage = "https://www.qrz.com/detail/";
 
 // Connects to the engine when needed, registers, asks for its ports and switches monitoring on.
 // True when the engine answered (the AGWStartPoll of the engine's library).

@@ -41,9 +41,4 @@ void cmdQRZlookup_Click(Molvar& m) {
   QrzUrl(m, UCase(Trim(m.frmMain.txtCallSign.Text)), true);
 }
 
-void cmdOpenBrowser_Click(Molvar& m) {
-  LoadServiceHosts(m);
-  QrzUrl(m, m.frmMain.cmbFarCallSign.Text(), true);
-}
-
 }  // namespace molvar

@@ -13,7 +13,5 @@ void tmrWebTimer_Timer(Molvar& m);
 void cmdViewInBrowser_Click(Molvar& m);
 // The call-sign lookup page of txtCallSign's station.
 void cmdQRZlookup_Click(Molvar& m);
-// The call-sign lookup page of the station chosen in cmbFarCallSign (AGW mode).
-void cmdOpenBrowser_Click(Molvar& m);
 
 }  // namespace molvar

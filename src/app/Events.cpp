@@ -48,7 +48,6 @@ constexpr EventEntry kEvents[] = {
     {"tmrWebTimer", Timer, &tmrWebTimer_Timer, StoresOnly},
     {"cmdViewInBrowser", Click, &cmdViewInBrowser_Click, StoresOnly},
     {"cmdQRZlookup", Click, &cmdQRZlookup_Click, StoresOnly},
-    {"cmdOpenBrowser", Click, &cmdOpenBrowser_Click, StoresOnly},
 
     // Common buttons
     {"cmdOpen", Click, &cmdOpen_Click, StoresOnly},

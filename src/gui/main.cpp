@@ -14,6 +14,8 @@
 #include "gui/DesktopPlatform.h"
 #include "gui/MainView.h"
 #include "gui/Screenshots.h"
+#include "qt/CurlHttpClient.h"
+#include "qt/QtAgwLink.h"
 #include "state/Molvar.h"
 
 namespace {
@@ -107,6 +109,11 @@ int main(int argc, char** argv) {
   molvar::InstallResources(folder);
   molvar::DesktopPlatform platform;
   molvar::Molvar m(platform, folder);
+  // The outside links live as long as the window; the program only borrows them.
+  molvar::CurlHttpClient http(m.VersionText);
+  molvar::QtAgwLink agw;
+  m.links.http = &http;
+  m.links.agw = &agw;
   molvar::Desktop desktop(m);
   platform.windowOf = [&desktop](molvar::WindowId w) { return desktop.WindowOf(w); };
   platform.processEvents = [&desktop] { desktop.KeepResponsive(); };

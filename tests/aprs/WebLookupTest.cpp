@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AgwHandlers.h"
 #include "app/AprsWebHandlers.h"
 #include "app/AprsWebLookup.h"
 #include "app/WebServices.h"
