@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "app/FtpSettingsFile.h"
 #include "app/Options.h"
 #include "app/Refresh.h"
 #include "app/Settings.h"
 #include "app/TrackFiles.h"
 #include "app/WaypointFiles.h"
+#include "net/Ftp.h"
 #include "output/Dispatch.h"
 #include "output/kml/LiveFiles.h"
 #include "state/Molvar.h"
@@ -211,13 +213,16 @@ void cmdClearTrack_Click(Molvar& m) {
 void Form_Load(Molvar& m) {
   m.VersionText = kVersionText;
   LoadSettings(m);
+  LoadFtpSettings(m);
+  InstallFtpUpload(m);
 }
 
 void Form_Unload(Molvar& m) {
   SaveSettings(m);
   m.AgwpeFile.close();
   SaveTrackData(m);
-  // The AGW connection, the serial port and the FTP session close here once they exist.
+  // The AGW connection and the serial port close here once they exist.
+  CloseFtp(m);
 }
 
 }  // namespace molvar

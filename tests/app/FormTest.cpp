@@ -65,8 +65,7 @@ TEST(EventTable, EveryEntryFitsItsControl) {
 TEST(EventTable, EveryButtonAndMenuCommandHasAClick) {
   const std::set<std::string> notYetBuilt = {
       "cmdSetColor", "cmdConnect",   "cmdID",     "cmdTurnOff",  "cmdGrabNow", "cmdGrabAll",
-      "cmdGrabNearest", "cmdQRZlookup", "cmdViewInBrowser", "cmdOpenBrowser", "cmdClearData", "SendMail",
-      "mnuFTPsetup", "mnuAutoFtp", "mnuEmail", "mnuSig"};
+      "cmdGrabNearest", "cmdQRZlookup", "cmdViewInBrowser", "cmdOpenBrowser", "cmdClearData"};
   MainForm main;
   std::set<std::string> checked;
   for (const ControlEntry& c : main.Controls()) {
