@@ -6,6 +6,7 @@
 
 #include "app/Events.h"
 #include "app/FtpWindow.h"
+#include "app/MainWindow.h"
 #include "net/Ftp.h"
 #include "net/FtpCommand.h"
 #include "platform/FtpClient.h"
@@ -388,6 +389,18 @@ TEST(FtpDisconnect, ClosesNarrowsAndShutdownClosesToo) {
   // Nothing to close: no command.
   CloseFtp(*p);
   EXPECT_EQ(p.client.commands.size(), 1u);
+}
+
+TEST(FtpDisconnect, ShutdownEndsTheSessionLast) {
+  FtpProgram p;
+  p->TestMode = kTestModeOn;
+  p.Fill("ftp.example.org", "ann", "pw");
+  p.Click("cmdConnect");
+  p->frmMain.txtTest.Text.clear();
+  Form_Unload(*p);
+  EXPECT_EQ(p.client.commands, std::vector<std::string>{"CLOSE"});
+  EXPECT_EQ(p->FtpReady, 0);
+  EXPECT_TRUE(p->frmMain.txtTest.Text.ends_with("FTP server disconnecting...\r\n"));
 }
 
 TEST(FtpMenus, SetupShowsTheWindowWithTheLastOutput) {

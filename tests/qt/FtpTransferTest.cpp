@@ -291,6 +291,7 @@ TEST(FtpFaults, ACommandWhileOneRunsIsDropped) {
   p.SaveOutput("track.kml", Bytes256());
   FtpSetup_cmdUploadButton_Click(*p);
   p.platform.whileWaiting = nullptr;
+  EXPECT_GT(nested, 0);
   EXPECT_EQ(ReadFile(peer.Home("track.kml")), Bytes256());
   EXPECT_FALSE(fs::exists(peer.Home("nested")));
   EXPECT_TRUE(VerbsOf(peer.Commands(), "MKD /nested").empty());
