@@ -2,6 +2,7 @@
 // and what the user is told.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "app/Events.h"
@@ -22,10 +23,12 @@ class ScriptedFtpClient : public FtpClient {
   std::vector<FtpSessionSettings> settings;
   std::string listing;  // what DIR returns
   std::map<std::string, std::pair<int, std::string>> failures;
+  std::function<void(const std::string&)> onExecute;
 
   void SetSettings(const FtpSessionSettings& s) override { settings.push_back(s); }
   void Execute(std::string_view command) override {
     commands.emplace_back(command);
+    if (onExecute) onExecute(commands.back());
     const std::string verb = ParseFtpCommand(command).verb;
     unread_.clear();
     if (auto f = failures.find(verb); f != failures.end()) {
@@ -336,6 +339,31 @@ TEST(FtpUpload, TheLastOutputTravelsUnderTheTemporaryName) {
   EXPECT_TRUE(p->frmMain.txtTest.Text.ends_with(
       "Upload complete: File walk.kml uploaded to server ftp.example.org.\r\n\r\n"));
   EXPECT_EQ(p.platform.CallsOf("Beep").size(), 1u);
+}
+
+TEST(FtpUpload, TheAgwPollWaitsWhileTheFileTravels) {
+  const struct {
+    int16_t mode;
+    bool pollingBefore;
+    bool pollingDuringPut;
+  } cases[] = {{kModeAgw, true, false}, {kModeAgw, false, false}, {kModeConvertTracks, true, true}};
+  for (const auto& c : cases) {
+    FtpProgram p;
+    p.Fill("ftp.example.org", "ann", "pw");
+    p.Click("cmdConnect");
+    p->ProgramMode = c.mode;
+    p->OutputPath = p.folder.File("AGWdata.kml");
+    p->OutputName = "AGWdata.kml";
+    Timer& poll = p->frmMain.tmrAgwTimer;
+    poll.Enabled = c.pollingBefore;
+    std::vector<bool> pollingAt;
+    p.client.onExecute = [&](const std::string&) { pollingAt.push_back(poll.Enabled); };
+    p.Click("cmdUploadButton");
+    ASSERT_EQ(pollingAt.size(), 2u);  // PUT, RENAME
+    EXPECT_EQ(pollingAt[0], c.pollingDuringPut);
+    EXPECT_EQ(poll.Enabled, c.pollingBefore);
+    EXPECT_EQ(p.platform.CallsOf("Beep").size(), c.mode == kModeAgw ? 0u : 1u);
+  }
 }
 
 TEST(FtpUpload, OnlyKmlAndNothingWithoutAnOutput) {

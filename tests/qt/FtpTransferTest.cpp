@@ -12,6 +12,7 @@
 #include "qt/CurlFtpClient.h"
 #include "qt/FtpPeer.h"
 #include "state/Molvar.h"
+#include "support/Faults.h"
 #include "support/Peers.h"
 #include "support/Sentences.h"
 #include "support/TestProgram.h"
@@ -308,6 +309,28 @@ TEST(FtpFaults, ASessionTheServerClosedIsMadeAgainByTheNextCommand) {
   FtpSetup_cmdUploadButton_Click(*p);
   EXPECT_TRUE(p.Warnings().empty());
   EXPECT_EQ(ReadFile(peer.Home("track.kml")), "<kml>two</kml>");
+}
+
+TEST(FtpFaults, AFailedDownloadLeavesTheLocalFileAsItWas) {
+  FtpPeer peer;
+  WriteFile(peer.Home("gone.kml"), "remote");
+  Publisher p(peer.Server());
+  p.Connect();
+  FtpSetup_cmdMore_Click(*p);
+  const auto& list = p->frmFtpSetup.lstFTPdir.List;
+  const auto at = std::find(list.begin(), list.end(), "gone.kml");
+  ASSERT_NE(at, list.end());
+  p->frmFtpSetup.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
+  fs::remove(peer.Home("gone.kml"));  // someone else removed it meanwhile
+  const std::string local = p.folder.File("mine.kml");
+  WriteFile(local, "my own file");
+  p.platform.dialogAnswers.push_back(local);
+  p.platform.msgAnswers.push_back(kAnswerNo);
+  FtpSetup_cmdDownload_Click(*p);
+  ASSERT_EQ(p.Warnings().size(), 1u);
+  EXPECT_TRUE(p.Warnings()[0].starts_with("Connection message #550: ")) << p.Warnings()[0];
+  EXPECT_EQ(ReadFile(local), "my own file");
+  EXPECT_EQ(NamesIn(p.folder.path()), (std::vector<std::string>{"mine.kml"}));
 }
 
 TEST(FtpTransfer, DisconnectEndsTheSession) {
