@@ -100,6 +100,23 @@ struct FtpProgram : TestProgram {
   }
 };
 
+// Every button of the window has its click in the table (the window binds them by name).
+TEST(FtpWindowEvents, EveryButtonHasAClick) {
+  FtpSetupForm form;
+  int buttons = 0;
+  for (const ControlEntry& c : form.Controls()) {
+    if (!std::holds_alternative<CommandButton*>(c.control)) continue;
+    ++buttons;
+    const EventEntry* event = FindEvent(c.name, WindowId::FtpSetup);
+    ASSERT_NE(event, nullptr) << c.name;
+    EXPECT_EQ(event->kind, EventKind::Click) << c.name;
+    EXPECT_EQ(event->window, WindowId::FtpSetup) << c.name;
+  }
+  EXPECT_EQ(buttons, 12);
+  // The main window's cmdConnect is another control.
+  EXPECT_NE(FindEvent("cmdConnect", WindowId::Main), FindEvent("cmdConnect", WindowId::FtpSetup));
+}
+
 TEST(FtpConnect, SlashesAreAddedWhereTheyAreMissing) {
   const struct {
     std::string directory, web, expectedDirectory, expectedWeb;
