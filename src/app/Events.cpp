@@ -2,9 +2,11 @@
 
 #include "app/AgwHandlers.h"
 #include "app/AprsWebHandlers.h"
+#include "app/FtpWindow.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/TestBox.h"
+#include "net/Email.h"
 #include "output/kml/Placemarks.h"
 
 namespace molvar {
@@ -76,6 +78,33 @@ constexpr EventEntry kEvents[] = {
     {"cmbFarCallSign", Click, &cmbFarCallSign_Click, StoresOnly},
     {"cmdOpenBrowser", Click, &cmdOpenBrowser_Click, StoresOnly},
     {"tmrAgwTimer", Timer, &tmrAgwTimer_Timer, StoresOnly},
+
+    // FTP and e-mail
+    {"mnuFTPsetup", Click, &mnuFTPsetup_Click, StoresOnly},
+    {"mnuAutoFtp", Click, &mnuAutoFtp_Click, StoresOnly},
+    {"mnuEmail", Click, &EmailLink, StoresOnly},
+    {"mnuSig", Click, &SetEmailSignature, StoresOnly},
+    {"SendMail", Click, &SendHelpRequest, StoresOnly},
+    {"cmdConnect", Click, &FtpSetup_cmdConnect_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdUploadButton", Click, &FtpSetup_cmdUploadButton_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdMore", Click, &FtpSetup_cmdMore_Click, StoresOnly, WindowId::FtpSetup},
+    {"chkNoErr", Click, &FtpSetup_chkNoErr_Click, Replays, WindowId::FtpSetup},
+    {"cmbProtocol", Click, &FtpSetup_cmbProtocol_Click, Replays, WindowId::FtpSetup},
+    {"txtUrl", EnterKey, &FtpSetup_EnterKey, StoresOnly, WindowId::FtpSetup},
+    {"txtUsername", EnterKey, &FtpSetup_EnterKey, StoresOnly, WindowId::FtpSetup},
+    {"txtPassword", EnterKey, &FtpSetup_EnterKey, StoresOnly, WindowId::FtpSetup},
+    {"txtDirectory", EnterKey, &FtpSetup_EnterKey, StoresOnly, WindowId::FtpSetup},
+    {"txtHttpPath", EnterKey, &FtpSetup_EnterKey, StoresOnly, WindowId::FtpSetup},
+    {"lstFTPdir", DoubleClick, &FtpSetup_lstFTPdir_DoubleClick, StoresOnly, WindowId::FtpSetup},
+    {"cmdDir", Click, &FtpSetup_cmdDir_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdChDir", Click, &FtpSetup_cmdChDir_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdMkDir", Click, &FtpSetup_cmdMkDir_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdRmDir", Click, &FtpSetup_cmdRmDir_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdRename", Click, &FtpSetup_cmdRename_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdDelete", Click, &FtpSetup_cmdDelete_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdDownload", Click, &FtpSetup_cmdDownload_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdUpload", Click, &FtpSetup_cmdUpload_Click, StoresOnly, WindowId::FtpSetup},
+    {"cmdBrowse", Click, &FtpSetup_cmdBrowse_Click, StoresOnly, WindowId::FtpSetup},
 
     // Icon chooser
     {"optPalette", Click, &optPalette_Click, Selects, WindowId::IconSelect},

@@ -3,11 +3,14 @@
 #include <filesystem>
 
 #include "app/AgwTracking.h"
+#include "app/FtpSettingsFile.h"
+#include "app/FtpWindow.h"
 #include "app/Options.h"
 #include "app/Refresh.h"
 #include "app/Settings.h"
 #include "app/TrackFiles.h"
 #include "app/WaypointFiles.h"
+#include "net/Ftp.h"
 #include "output/Dispatch.h"
 #include "output/kml/LiveFiles.h"
 #include "state/Molvar.h"
@@ -213,6 +216,10 @@ void cmdClearTrack_Click(Molvar& m) {
 void Form_Load(Molvar& m) {
   m.VersionText = kVersionText;
   LoadSettings(m);
+  LoadFtpSettings(m);
+  InstallFtpUpload(m);
+  // The live writers may show the FTP window before its menu is used: its fields are filled now.
+  FtpSetup_Load(m);
 }
 
 void Form_Unload(Molvar& m) {
@@ -220,7 +227,8 @@ void Form_Unload(Molvar& m) {
   SaveSettings(m);
   m.AgwpeFile.close();
   SaveTrackData(m);
-  // The serial port and the FTP session close here once they exist.
+  // The serial port closes here once it exists.
+  CloseFtp(m);
 }
 
 }  // namespace molvar

@@ -60,16 +60,6 @@ void AppendRow(std::string& box, int32_t i, const TrackPoint& p) {
 
 }  // namespace
 
-void AppendToTestBox(Molvar& m, std::string_view text) {
-  std::string& box = m.frmMain.txtTest.Text;
-  box.append(text).append("\r\n");
-  if (box.size() <= kTestBoxLimit) return;
-  const std::size_t excess = box.size() - kTestBoxLimit;
-  std::size_t cut = box.find('\n', excess);
-  cut = cut == std::string::npos ? box.size() : cut + 1;
-  box.erase(0, cut);
-}
-
 void mnuTestItem_Click(Molvar& m) {
   MenuItem& item = m.frmMain.mnuTestItem;
   item.Checked = !item.Checked;

@@ -1,6 +1,7 @@
 #include "gui/FtpSetupView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ QWidget* ServerPart() {
   form->addRow("Password", password);
   form->addRow("Host directory", Named(new QLineEdit, "txtDirectory"));
   form->addRow("HTTP path", Named(new QLineEdit, "txtHttpPath"));
+  form->addRow("Protocol", Named(new QComboBox, "cmbProtocol"));
   layout->addLayout(form);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Named(new QPushButton, "cmdConnect"));

@@ -14,6 +14,7 @@
 #include "gui/DesktopPlatform.h"
 #include "gui/MainView.h"
 #include "gui/Screenshots.h"
+#include "qt/CurlFtpClient.h"
 #include "qt/CurlHttpClient.h"
 #include "qt/QtAgwLink.h"
 #include "state/Molvar.h"
@@ -112,8 +113,10 @@ int main(int argc, char** argv) {
   // The outside links live as long as the window; the program only borrows them.
   molvar::CurlHttpClient http(m.VersionText);
   molvar::QtAgwLink agw;
+  molvar::CurlFtpClient ftp;
   m.links.http = &http;
   m.links.agw = &agw;
+  m.links.ftp = &ftp;
   molvar::Desktop desktop(m);
   platform.windowOf = [&desktop](molvar::WindowId w) { return desktop.WindowOf(w); };
   platform.processEvents = [&desktop] { desktop.KeepResponsive(); };

@@ -10,9 +10,9 @@
 #include "app/ProgramFolder.h"
 #include "app/Resources.h"
 #include "app/Settings.h"
+#include "live/LivePublishing.h"
 #include "live/LiveSession.h"
 #include "live/LiveSources.h"
-#include "platform/ConsolePlatform.h"
 #include "state/Molvar.h"
 
 namespace {
@@ -28,6 +28,9 @@ constexpr const char* kUsageHead =
     "  --set CONTROL=VALUE set an option by its control name after Molvar.ini is read; may repeat\n"
     "  --help              this text\n"
     "\n"
+    "Publishing (with any source):\n";
+constexpr const char* kUsageSources =
+    "\n"
     "Sources:\n";
 constexpr const char* kUsageTail =
     "\n"
@@ -39,6 +42,7 @@ struct Arguments {
   std::vector<std::string> assignments;
   const molvar::LiveSource* source = nullptr;
   std::vector<std::string> sourceArgs;
+  molvar::PublishOptions publish;
   bool help = false;
   std::string error;
 };
@@ -67,6 +71,8 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
       a.folder = value();
     } else if (arg == "--set") {
       a.assignments.push_back(value());
+    } else if (molvar::TakePublishOption(args, i, a.publish, a.error)) {
+      // --ftp and its settings
     } else if (const molvar::LiveSource* source = FindSource(arg)) {
       // Everything after the source's option is the source's own.
       a.source = source;
@@ -81,7 +87,7 @@ Arguments ParseArguments(const std::vector<std::string_view>& args) {
 }
 
 void PrintUsage() {
-  std::cout << kUsageHead;
+  std::cout << kUsageHead << molvar::kPublishUsage << kUsageSources;
   for (const molvar::LiveSource& s : molvar::LiveSources()) std::cout << s.usage << '\n';
   std::cout << kUsageTail;
 }
@@ -103,7 +109,7 @@ int main(int argc, char** argv) {
   if (!a.error.empty()) return UsageError(a.error);
   try {
     QCoreApplication app(argc, argv);
-    molvar::ConsolePlatform platform(std::cerr);
+    molvar::LivePlatform platform(std::cerr);
     const std::string folder = a.folder.empty() ? molvar::DefaultProgramFolder() : a.folder;
     molvar::InstallResources(folder);
     molvar::Molvar m(platform, folder);
@@ -113,6 +119,13 @@ int main(int argc, char** argv) {
       const auto assignment = molvar::ParseControlAssignment(text);
       if (!assignment) return UsageError("bad option " + text + " (expected CONTROL=VALUE or CONTROL(INDEX)=VALUE)");
       if (std::string error = molvar::ApplyControlAssignment(m, *assignment); !error.empty()) return UsageError(error);
+    }
+    molvar::Publishing publishing(m, platform);
+    if (a.publish.enabled) {
+      if (std::string error = publishing.Start(a.publish); !error.empty()) {
+        std::cerr << "molvar-live: " << error << '\n';
+        return molvar::kLiveNothing;
+      }
     }
     molvar::LiveArguments sourceArgs(a.sourceArgs);
     const int exitCode = a.source->run(session, sourceArgs);

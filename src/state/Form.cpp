@@ -348,6 +348,9 @@ FtpSetupForm::FtpSetupForm() {
   Init(cmdUpload, "Upload", " Put a file on the server ");
   Init(cmdBrowse, "Browse", " Browse files on the hard drive for upload ");
   Init(txtFilenameShort, "", " File to upload (select from Browse function) ");
+  Init(cmbProtocol, "", " FTP sends the password in clear: choose TLS or SFTP where the server offers it ");
+  cmbProtocol.List = {"FTP", "FTP with TLS", "SFTP"};
+  cmbProtocol.ListIndex = 0;
 }
 
 std::vector<ControlEntry> FtpSetupForm::Controls() {
@@ -374,6 +377,7 @@ std::vector<ControlEntry> FtpSetupForm::Controls() {
   AddEntry(c, "cmdBrowse", cmdBrowse);
   AddEntry(c, "txtFilename", txtFilename);
   AddEntry(c, "txtFilenameShort", txtFilenameShort);
+  AddEntry(c, "cmbProtocol", cmbProtocol);
   return c;
 }
 

@@ -205,6 +205,7 @@ struct FtpSetupForm {
   CommandButton cmdBrowse;
   TextBox txtFilename;
   TextBox txtFilenameShort;
+  ComboBox cmbProtocol;  // FTP, FTP with TLS, SFTP (FtpProtocol)
 
   std::vector<ControlEntry> Controls();
 };

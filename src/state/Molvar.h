@@ -16,6 +16,7 @@
 #include "state/AprsState.h"
 #include "state/Form.h"
 #include "state/Formats.h"
+#include "state/FtpState.h"
 #include "state/OutputState.h"
 #include "state/ReaderState.h"
 
@@ -166,6 +167,7 @@ struct Molvar {
   LiveState Live;
   AprsState Aprs;
   AgwState Agw;
+  FtpState Ftp;
 
   // A path in the program folder.
   std::string ProgramPath(std::string_view relative) const;

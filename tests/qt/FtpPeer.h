@@ -1,0 +1,66 @@
+#pragma once
+// A pyftpdlib server for one test: its own home folder and command log, a free loopback port, and
+// the process ended by its PID when the test is done.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestProgram.h"
+
+namespace molvar::testing {
+
+struct FtpPeerOptions {
+  bool refuseUploads = false;  // every STOR is answered "552 Disk full."
+  std::string certificate;     // PEM with key and certificate: explicit TLS required
+};
+
+class FtpPeer {
+ public:
+  static constexpr const char* kUser = "pilot";
+  static constexpr const char* kPassword = "secret";
+
+  explicit FtpPeer(FtpPeerOptions options = {});
+  ~FtpPeer();
+  FtpPeer(const FtpPeer&) = delete;
+  FtpPeer& operator=(const FtpPeer&) = delete;
+
+  bool Running() const { return pid_ > 0; }
+  int Port() const { return port_; }
+  std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
+  // The server's home folder.
+  std::string Home(std::string_view relative = "") const { return (home_.path() / relative).string(); }
+  // The commands the server received so far (verb and argument, as sent).
+  std::vector<std::string> Commands() const;
+  // Ends the server (its connections die with it) and starts a new one on the same port.
+  void Restart();
+  void Stop();
+
+ private:
+  void Start(int port);
+
+  FtpPeerOptions options_;
+  TempFolder home_;
+  TempFolder logFolder_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// A loopback port that accepts connections but never answers: a server that stalls.
+class SilentListener {
+ public:
+  SilentListener();
+  ~SilentListener();
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+  int Port() const { return port_; }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+};
+
+// A loopback port with nobody listening.
+int ClosedPort();
+
+}  // namespace molvar::testing

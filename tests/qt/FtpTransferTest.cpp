@@ -1,0 +1,450 @@
+// The FTP layer over libcurl against a real pyftpdlib server on loopback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/FtpWindow.h"
+#include "core/Text.h"
+#include "gps/LiveTrack.h"
+#include "input/Nmea.h"
+#include "net/Ftp.h"
+#include "qt/CurlFtpClient.h"
+#include "qt/FtpPeer.h"
+#include "state/Molvar.h"
+#include "support/Faults.h"
+#include "support/Peers.h"
+#include "support/Sentences.h"
+#include "support/TestProgram.h"
+
+namespace molvar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Not a timing check: the longest a server may keep a short-time-out test waiting.
+constexpr int kShortTimeoutMs = 1000;
+
+std::string Bytes256() {
+  std::string s;
+  for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+  return "<kml>\r\n" + s + "\r\n</kml>\r\n";
+}
+
+// A program with the curl client, an internet connection and the server's data in the FTP window.
+struct Publisher : TestProgram {
+  CurlFtpClient client;
+  explicit Publisher(const std::string& server, const std::string& password = FtpPeer::kPassword) {
+    m->links.ftp = &client;
+    platform.internet = true;
+    InstallFtpUpload(*m);
+    auto& f = m->frmFtpSetup;
+    FtpSetup_Load(*m);
+    f.txtUrl.Text = server;
+    f.txtUsername.Text = FtpPeer::kUser;
+    f.txtPassword.Text = password;
+  }
+  void Connect(const std::string& directory = "") {
+    m->frmFtpSetup.txtDirectory.Text = directory;
+    FtpSetup_cmdConnect_Click(*m);
+  }
+  // A saved KML output in the program folder.
+  std::string SaveOutput(const std::string& name, const std::string& content) {
+    const std::string path = folder.File(name);
+    WriteFile(path, content);
+    m->OutputPath = path;
+    m->OutputName = name;
+    m->OutputFormat = kFormatKml;
+    return path;
+  }
+  std::vector<std::string> Warnings() {
+    std::vector<std::string> texts;
+    for (const auto& c : platform.Messages()) {
+      if (c.title == "Warning") texts.push_back(c.text);
+    }
+    return texts;
+  }
+};
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// A fix 0.01 degrees further north than the last, ten seconds later.
+void Fix(Molvar& m, int& sent) {
+  char time[32];
+  char latitude[32];
+  std::snprintf(time, sizeof time, "10%02d%02d", sent * 10 / 60, sent * 10 % 60);
+  std::snprintf(latitude, sizeof latitude, "45%07.4f", sent * 0.6);
+  std::string sentence = Rmc(time, latitude, "010.0", "090.0");
+  ParseNMEA(m, sentence);
+  ++sent;
+  m.Track.PointCount += 1;
+  WriteNmeaKmlFile(m);
+}
+
+std::vector<std::string> VerbsOf(const std::vector<std::string>& commands, std::string_view verb) {
+  std::vector<std::string> found;
+  for (const std::string& c : commands) {
+    if (c.starts_with(verb)) found.push_back(c);
+  }
+  return found;
+}
+
+TEST(FtpTransfer, UploadsTheLastKmlUnderItsOwnNameThroughTheTemporaryOne) {
+  FtpPeer peer;
+  fs::create_directory(peer.Home("pub"));
+  Publisher p(peer.Server());
+  p.Connect("pub");
+  EXPECT_EQ(p->FtpReady, 1);
+  EXPECT_EQ(p->frmFtpSetup.txtDirectory.Text, "/pub/");
+  EXPECT_EQ(p->frmFtpSetup.cmdConnect.Caption, "Disconnect");
+  p.SaveOutput("track.kml", Bytes256());
+  FtpSetup_cmdUploadButton_Click(*p);
+  EXPECT_EQ(ReadFile(peer.Home("pub/track.kml")), Bytes256());
+  EXPECT_FALSE(fs::exists(peer.Home("pub/ftptemp.kml")));
+  EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml uploaded to server ");
+  EXPECT_TRUE(p.platform.Messages().empty());
+  const auto commands = peer.Commands();
+  ExpectInOrder(Join(commands), {"CWD pub", "STOR ftptemp.kml", "RNFR /pub/ftptemp.kml", "RNTO /pub/track.kml"});
+  EXPECT_EQ(p.platform.CallsOf("Beep").size(), 1u);
+}
+
+TEST(FtpTransfer, TheLinkFileGoesUpOnceAndAgainAfterARefreshRateChange) {
+  FtpPeer peer;
+  Publisher p(peer.Server());
+  p->ProgramMode = kModeRealTimeNmea;
+  p->frmMain.txtGErefresh.Text = "5";
+  p->frmFtpSetup.txtHttpPath.Text = "http://example.org/gps";
+  p.Connect();
+  const std::string live = p.folder.File("nmea.kml");
+  WriteFile(live, "<kml>one</kml>\r\n");
+  p->UploadLastFile(*p, live, 1);
+  WriteFile(live, "<kml>two</kml>\r\n");
+  p->UploadLastFile(*p, live, 2);
+  EXPECT_EQ(ReadFile(peer.Home("nmea.kml")), "<kml>two</kml>\r\n");
+  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR temp.kml").size(), 1u);
+  const std::string link = ReadFile(peer.Home("gpslink.kml"));
+  EXPECT_TRUE(Contains(link, "<href>http://example.org/gps/nmea.kml</href>")) << link;
+  EXPECT_TRUE(Contains(link, "<refreshInterval>5</refreshInterval>")) << link;
+  p->frmMain.txtGErefresh.Text = "7";
+  p->UploadLastFile(*p, live, 3);
+  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR temp.kml").size(), 2u);
+  EXPECT_TRUE(Contains(ReadFile(peer.Home("gpslink.kml")), "<refreshInterval>7</refreshInterval>"));
+  EXPECT_FALSE(fs::exists(peer.Home("temp.kml")));
+  EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File nmea.kml uploaded to server (3)");
+  EXPECT_TRUE(p.platform.CallsOf("Beep").empty());  // live uploads are silent
+}
+
+TEST(FtpTransfer, TheWindowListsChangesMakesRemovesRenamesDeletesAndDownloads) {
+  FtpPeer peer;
+  fs::create_directories(peer.Home("sub"));
+  WriteFile(peer.Home("a.kml"), "alpha");
+  WriteFile(peer.Home("sub/b.kml"), "beta");
+  Publisher p(peer.Server());
+  p.Connect();
+  auto& f = p->frmFtpSetup;
+  FtpSetup_cmdMore_Click(*p);
+  EXPECT_EQ(f.window.Width, kFtpWideWidth);
+  const std::string header = "Dir.  on " + peer.Server();
+  ASSERT_GE(f.lstFTPdir.List.size(), 2u);
+  EXPECT_EQ(f.lstFTPdir.List[0], header);
+  EXPECT_EQ(f.lstFTPdir.List[1], "");
+  std::vector<std::string> entries(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"a.kml", "sub/"}));
+
+  // Download a.kml.
+  const auto select = [&](const std::string& entry) {
+    const auto& list = f.lstFTPdir.List;
+    const auto at = std::find(list.begin(), list.end(), entry);
+    ASSERT_NE(at, list.end()) << entry;
+    f.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
+  };
+  select("a.kml");
+  const std::string local = p.folder.File("copy of a.kml");
+  p.platform.dialogAnswers.push_back(local);
+  FtpSetup_lstFTPdir_DoubleClick(*p);
+  EXPECT_EQ(ReadFile(local), "alpha");
+
+  // Rename and delete.
+  select("a.kml");
+  p.platform.inputAnswers.push_back("renamed.kml");
+  FtpSetup_cmdRename_Click(*p);
+  EXPECT_TRUE(fs::exists(peer.Home("renamed.kml")));
+  EXPECT_FALSE(fs::exists(peer.Home("a.kml")));
+  select("renamed.kml");
+  p.platform.msgAnswers.push_back(kAnswerYes);
+  FtpSetup_cmdDelete_Click(*p);
+  EXPECT_FALSE(fs::exists(peer.Home("renamed.kml")));
+
+  // Into sub/, make a folder there and remove it again.
+  select("sub/");
+  FtpSetup_cmdChDir_Click(*p);
+  entries.assign(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
+  EXPECT_EQ(entries, std::vector<std::string>{"b.kml"});
+  p.platform.inputAnswers.push_back("new folder");
+  FtpSetup_cmdMkDir_Click(*p);
+  EXPECT_TRUE(fs::is_directory(peer.Home("sub/new folder")));
+  select("new folder/");
+  p.platform.msgAnswers.push_back(kAnswerYes);
+  FtpSetup_cmdRmDir_Click(*p);
+  EXPECT_FALSE(fs::exists(peer.Home("sub/new folder")));
+  EXPECT_TRUE(p.Warnings().empty());
+
+  // An upload of a chosen file lands in the current folder, and the listing follows.
+  const std::string chosen = p.folder.File("extra.txt");
+  WriteFile(chosen, "extra");
+  p.platform.dialogAnswers.push_back(chosen);
+  FtpSetup_cmdUpload_Click(*p);
+  EXPECT_EQ(ReadFile(peer.Home("sub/extra.txt")), "extra");
+  entries.assign(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"b.kml", "extra.txt"}));
+}
+
+TEST(FtpFaults, AWrongPasswordIsReportedWithTheServersReply) {
+  FtpPeer peer;
+  Publisher p(peer.Server(), "wrong");
+  p.platform.msgAnswers.push_back(kAnswerNo);
+  p.Connect("pub");
+  ASSERT_EQ(p.Warnings().size(), 1u);
+  EXPECT_EQ(p.Warnings()[0], "Connection message #530: Authentication failed.\r\n\r\nSuppress these warnings?");
+  EXPECT_EQ(p->Ftp.WarningAnswer, kAnswerNo);
+}
+
+TEST(FtpFaults, AnsweringYesSuppressesLaterWarningsAndIgnoreErrorsShowsNone) {
+  FtpPeer peer;
+  Publisher p(peer.Server(), "wrong");
+  p.platform.msgAnswers.push_back(kAnswerYes);
+  p.SaveOutput("track.kml", "<kml/>");
+  p.Connect();
+  FtpSetup_cmdUploadButton_Click(*p);
+  FtpSetup_cmdUploadButton_Click(*p);
+  EXPECT_EQ(p.Warnings().size(), 1u);
+  EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
+
+  Publisher quiet(peer.Server(), "wrong");
+  quiet->frmFtpSetup.chkNoErr.Value = 1;
+  quiet.SaveOutput("track.kml", "<kml/>");
+  quiet.Connect();
+  FtpSetup_cmdUploadButton_Click(*quiet);
+  EXPECT_TRUE(quiet.platform.Messages().empty());
+}
+
+TEST(FtpFaults, ServerNotRunningOrStalling) {
+  SilentListener stalling;
+  const struct {
+    std::string server;
+    const char* what;
+  } cases[] = {{"127.0.0.1:" + std::to_string(ClosedPort()), "nobody listening"},
+               {"127.0.0.1:" + std::to_string(stalling.Port()), "no answer"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Publisher p(c.server);
+    p->Ftp.RequestTimeoutMs = kShortTimeoutMs;
+    p.platform.msgAnswers.push_back(kAnswerNo);
+    p.SaveOutput("track.kml", "<kml/>");
+    p.Connect();
+    FtpSetup_cmdUploadButton_Click(*p);
+    ASSERT_EQ(p.Warnings().size(), 1u);
+    EXPECT_TRUE(p.Warnings()[0].starts_with("Connection message #0: ")) << p.Warnings()[0];
+    EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
+    EXPECT_FALSE(p.client.StillExecuting());
+  }
+}
+
+TEST(FtpFaults, ARefusedUploadKeepsThePreviousFileAndSendsNoRename) {
+  FtpPeer peer({.refuseUploads = true, .certificate = {}});
+  WriteFile(peer.Home("track.kml"), "previous");
+  Publisher p(peer.Server());
+  p.platform.msgAnswers.push_back(kAnswerNo);
+  p.Connect();
+  p.SaveOutput("track.kml", "<kml>new</kml>");
+  FtpSetup_cmdUploadButton_Click(*p);
+  ASSERT_EQ(p.Warnings().size(), 1u);
+  EXPECT_EQ(p.Warnings()[0], "Connection message #552: Disk full.\r\n\r\nSuppress these warnings?");
+  EXPECT_EQ(ReadFile(peer.Home("track.kml")), "previous");
+  EXPECT_TRUE(VerbsOf(peer.Commands(), "RNFR").empty());
+  EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
+}
+
+TEST(FtpFaults, ACommandWhileOneRunsIsDropped) {
+  FtpPeer peer;
+  Publisher p(peer.Server());
+  p.Connect();
+  // Straight on the client: the second command never starts.
+  p.client.Execute("MKDIR first");
+  p.client.Execute("MKDIR second");
+  ASSERT_TRUE(p.platform.Wait([&] { return !p.client.StillExecuting(); }, 60000));
+  EXPECT_TRUE(fs::is_directory(peer.Home("first")));
+  EXPECT_FALSE(fs::exists(peer.Home("second")));
+  // Through Exec from a handler that runs while a command waits.
+  int nested = 0;
+  p.platform.whileWaiting = [&] {
+    if (p.client.StillExecuting()) {
+      ++nested;
+      EXPECT_FALSE(Exec(*p, "MKDIR nested"));
+    }
+  };
+  p.SaveOutput("track.kml", Bytes256());
+  FtpSetup_cmdUploadButton_Click(*p);
+  p.platform.whileWaiting = nullptr;
+  EXPECT_GT(nested, 0);
+  EXPECT_EQ(ReadFile(peer.Home("track.kml")), Bytes256());
+  EXPECT_FALSE(fs::exists(peer.Home("nested")));
+  EXPECT_TRUE(VerbsOf(peer.Commands(), "MKD /nested").empty());
+}
+
+TEST(FtpFaults, ASessionTheServerClosedIsMadeAgainByTheNextCommand) {
+  FtpPeer peer;
+  Publisher p(peer.Server());
+  p.Connect();
+  p.SaveOutput("track.kml", "<kml>one</kml>");
+  FtpSetup_cmdUploadButton_Click(*p);
+  peer.Restart();
+  p.SaveOutput("track.kml", "<kml>two</kml>");
+  FtpSetup_cmdUploadButton_Click(*p);
+  EXPECT_TRUE(p.Warnings().empty());
+  EXPECT_EQ(ReadFile(peer.Home("track.kml")), "<kml>two</kml>");
+}
+
+TEST(FtpFaults, AFailedDownloadLeavesTheLocalFileAsItWas) {
+  FtpPeer peer;
+  WriteFile(peer.Home("gone.kml"), "remote");
+  Publisher p(peer.Server());
+  p.Connect();
+  FtpSetup_cmdMore_Click(*p);
+  const auto& list = p->frmFtpSetup.lstFTPdir.List;
+  const auto at = std::find(list.begin(), list.end(), "gone.kml");
+  ASSERT_NE(at, list.end());
+  p->frmFtpSetup.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
+  fs::remove(peer.Home("gone.kml"));  // someone else removed it meanwhile
+  const std::string local = p.folder.File("mine.kml");
+  WriteFile(local, "my own file");
+  p.platform.dialogAnswers.push_back(local);
+  p.platform.msgAnswers.push_back(kAnswerNo);
+  FtpSetup_cmdDownload_Click(*p);
+  ASSERT_EQ(p.Warnings().size(), 1u);
+  EXPECT_TRUE(p.Warnings()[0].starts_with("Connection message #550: ")) << p.Warnings()[0];
+  EXPECT_EQ(ReadFile(local), "my own file");
+  EXPECT_EQ(NamesIn(p.folder.path()), (std::vector<std::string>{"mine.kml"}));
+}
+
+TEST(FtpTransfer, DisconnectEndsTheSession) {
+  FtpPeer peer;
+  Publisher p(peer.Server());
+  p.Connect();
+  FtpSetup_cmdMore_Click(*p);
+  FtpSetup_cmdConnect_Click(*p);
+  EXPECT_EQ(p->FtpReady, 0);
+  EXPECT_EQ(p->frmFtpSetup.cmdConnect.Caption, "Connect");
+  EXPECT_EQ(p->frmFtpSetup.window.Width, kFtpNarrowWidth);
+  EXPECT_FALSE(p->frmFtpSetup.cmdUploadButton.Enabled);
+  const auto commands = peer.Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back(), "QUIT");
+}
+
+// FTP with TLS against a server whose certificate the test makes and trusts. (pyftpdlib's data
+// channel drops a TLS handshake that starts before the transfer command, as curl's does, so the
+// commands here are those without a data connection.)
+TEST(FtpTls, CommandsGoOverTlsWithATrustedCertificateOnly) {
+  TempFolder keys;
+  const std::string pem = keys.File("server.pem");
+  int status = -1;
+  RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
+             " -keyout '" + keys.File("key.pem") + "' -out '" + keys.File("cert.pem") + "' 2>&1 && cat '" +
+                 keys.File("key.pem") + "' '" + keys.File("cert.pem") + "' > '" + pem + "'",
+             &status);
+  ASSERT_EQ(status, 0);
+  FtpPeer peer({.refuseUploads = false, .certificate = pem});
+  fs::create_directory(peer.Home("pub"));
+
+  Publisher trusted(peer.Server());
+  trusted->Ftp.Protocol = static_cast<int>(FtpProtocol::ExplicitTls);
+  trusted->Ftp.CaFile = keys.File("cert.pem");
+  trusted.Connect("pub");
+  trusted.platform.inputAnswers.push_back("over tls");
+  FtpSetup_cmdMkDir_Click(*trusted);
+  EXPECT_TRUE(trusted.Warnings().empty()) << trusted.Warnings()[0];
+  EXPECT_TRUE(fs::is_directory(peer.Home("pub/over tls")));
+  const auto commands = peer.Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.front(), "AUTH SSL");  // nothing, the password least of all, before TLS
+  EXPECT_FALSE(VerbsOf(commands, "PROT P").empty());
+
+  // The system's store does not know the test's certificate: the session never starts.
+  Publisher stranger(peer.Server());
+  stranger->Ftp.Protocol = static_cast<int>(FtpProtocol::ExplicitTls);
+  stranger.platform.msgAnswers.push_back(kAnswerNo);
+  stranger.Connect();
+  stranger.platform.inputAnswers.push_back("stranger");
+  FtpSetup_cmdMkDir_Click(*stranger);
+  ASSERT_EQ(stranger.Warnings().size(), 1u);
+  EXPECT_TRUE(stranger.Warnings()[0].starts_with("Connection message #0: ")) << stranger.Warnings()[0];
+  EXPECT_FALSE(fs::exists(peer.Home("stranger")));
+}
+
+// Live fixes with auto-ftp: an upload at most every FtpUploadRate seconds of the scripted clock.
+struct LivePublisher : Publisher {
+  explicit LivePublisher(const std::string& server) : Publisher(server) {
+    m->ProgramMode = kModeRealTimeNmea;
+    m->frmMain.txtGErefresh.Text = "0";
+    m->frmMain.chkDetailed.Value = 0;
+    m->frmMain.mnuAutoFtp(0).Checked = true;
+    m->FtpUploadRate = 10;
+    Connect();
+  }
+  int sent = 0;
+};
+
+TEST(FtpLive, AutomaticUploadsKeepTheRate) {
+  FtpPeer peer;
+  LivePublisher p(peer.Server());
+  const int64_t start = 45000LL * 86400;
+  for (const int64_t at : {0, 5, 9, 10, 19, 25}) {
+    p.platform.now = start + at;
+    Fix(*p, p.sent);
+  }
+  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR ftptemp.kml").size(), 3u);
+  EXPECT_EQ(ReadFile(peer.Home("nmea.kml")), ReadFile(p.folder.File("nmea.kml")));
+  EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File nmea.kml uploaded to server (3)");
+  EXPECT_TRUE(p.Warnings().empty());
+}
+
+// A fix that comes while an upload runs (the window's events run during the wait) starts no
+// upload of its own: each upload ends with its rename before the next one sends anything.
+TEST(FtpLive, AnUploadNeverStartsWhileOneRuns) {
+  FtpPeer peer;
+  LivePublisher p(peer.Server());
+  int nestedFixes = 0;
+  p.platform.whileWaiting = [&] {
+    if (nestedFixes < 3 && p->Ftp.Uploading) {
+      ++nestedFixes;
+      p.platform.now += 60;  // long past the rate: only the running upload holds it back
+      Fix(*p, p.sent);
+    }
+  };
+  p.platform.now = 45000LL * 86400;
+  for (int i = 0; i < 3; ++i) {
+    p.platform.now += 60;
+    Fix(*p, p.sent);
+  }
+  p.platform.whileWaiting = nullptr;
+  EXPECT_EQ(nestedFixes, 3);
+  std::string order;
+  for (const std::string& c : peer.Commands()) {
+    if (c.starts_with("STOR")) order += 'S';
+    if (c.starts_with("RNTO")) order += 'R';
+  }
+  EXPECT_FALSE(order.empty());
+  EXPECT_EQ(order.find("SS"), std::string::npos) << order;
+  EXPECT_EQ(order.find("RR"), std::string::npos) << order;
+  EXPECT_TRUE(p.Warnings().empty());
+}
+
+}  // namespace
+}  // namespace molvar::testing
