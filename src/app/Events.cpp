@@ -1,5 +1,6 @@
 #include "app/Events.h"
 
+#include "app/GpsHandlers.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/TestBox.h"
@@ -56,6 +57,13 @@ constexpr EventEntry kEvents[] = {
     {"mnuUnitsItem", Click, &SelectSpeedUnits, Selects},
     {"mnuDistItem", Click, &SelectAltitudeUnits, Selects},
     {"mnuHelpItem", Click, &mnuHelpItem_Click, StoresOnly},
+
+    // GPS receivers
+    {"cmdConnect", Click, &cmdConnect_Click, StoresOnly},
+    {"cmdID", Click, &cmdID_Click, StoresOnly},
+    {"cmdTurnOff", Click, &cmdTurnOff_Click, StoresOnly},
+    {"NmeaTimer", Timer, &NmeaTimer_Timer, StoresOnly},
+    {"TrkTimer", Timer, &TrkTimer_Timer, StoresOnly},
 
     // Icon chooser
     {"optPalette", Click, &optPalette_Click, Selects, WindowId::IconSelect},

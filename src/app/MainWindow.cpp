@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/GpsLink.h"
 #include "app/Options.h"
 #include "app/Refresh.h"
 #include "app/Settings.h"
@@ -44,7 +45,7 @@ void ResetModeControls(Molvar& m) {
   f.AltLabel.Visible = false;
   f.cmdViewInBrowser.Enabled = false;
   EnableNorthUp(f, false);
-  // The serial port of the GPS modes closes here once it exists (step of the GPS link).
+  CloseLinkForModeChange(m);
   f.cmdSetColor.ToolTipText = " Also starting color if either \"Vary\" checked ";
 }
 
@@ -217,7 +218,8 @@ void Form_Unload(Molvar& m) {
   SaveSettings(m);
   m.AgwpeFile.close();
   SaveTrackData(m);
-  // The AGW connection, the serial port and the FTP session close here once they exist.
+  CloseLinkForModeChange(m);
+  // The AGW connection and the FTP session close here once they exist.
 }
 
 }  // namespace molvar

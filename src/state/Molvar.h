@@ -15,6 +15,7 @@
 #include "state/AprsState.h"
 #include "state/Form.h"
 #include "state/Formats.h"
+#include "state/GpsState.h"
 #include "state/OutputState.h"
 #include "state/ReaderState.h"
 
@@ -164,6 +165,8 @@ struct Molvar {
   GpxState Gpx;
   LiveState Live;
   AprsState Aprs;
+  GpsState Gps;
+  GarminState Garmin;
 
   // A path in the program folder.
   std::string ProgramPath(std::string_view relative) const;

@@ -64,7 +64,7 @@ TEST(EventTable, EveryEntryFitsItsControl) {
 // a listed one that gains an entry must leave the list.
 TEST(EventTable, EveryButtonAndMenuCommandHasAClick) {
   const std::set<std::string> notYetBuilt = {
-      "cmdSetColor", "cmdConnect",   "cmdID",     "cmdTurnOff",  "cmdGrabNow", "cmdGrabAll",
+      "cmdSetColor", "cmdGrabNow", "cmdGrabAll",
       "cmdGrabNearest", "cmdQRZlookup", "cmdViewInBrowser", "cmdOpenBrowser", "cmdClearData", "SendMail",
       "mnuFTPsetup", "mnuAutoFtp", "mnuEmail", "mnuSig"};
   MainForm main;
