@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "app/GarminDownload.h"
 #include "app/GpsHandlers.h"
 #include "app/GpsLink.h"
 #include "qt/ControlTimers.h"
@@ -25,7 +26,8 @@ void WatchGpsTimers(Molvar& m, ControlTimers& timers) {
 }
 
 // Runs the loop until a signal, or until the link closed by itself (watchdog, receiver gone,
-// download done): then `whenClosed` gives the exit status.
+// download done): then `whenClosed` gives the exit status. A signal is the Disconnect button: a
+// live source stops with its files whole, a download ends with what it received.
 template <typename Link, typename Status>
 int RunWhileOpen(LiveSession& session, Link& link, Status whenClosed) {
   if (!link.IsOpen()) return whenClosed();
@@ -34,11 +36,14 @@ int RunWhileOpen(LiveSession& session, Link& link, Status whenClosed) {
     if (!link.IsOpen()) session.Stop(whenClosed());
   });
   look.start(kLinkLookMs);
-  if (!session.RunUntilStopped()) {
-    CloseCom(session.program());
+  if (session.RunUntilStopped()) return session.ExitCode();
+  Molvar& m = session.program();
+  if (m.ProgramMode != kModeGarmin) {
+    CloseCom(m);
     return kLiveDone;
   }
-  return session.ExitCode();
+  if (link.IsOpen()) FinishDownload(m);
+  return whenClosed();
 }
 
 bool TakeBaudRate(LiveArguments& args, Molvar& m) {
