@@ -212,6 +212,7 @@ void cmdClearTrack_Click(Molvar& m) {
 void Form_Load(Molvar& m) {
   m.VersionText = kVersionText;
   LoadSettings(m);
+  ListComPorts(m);
 }
 
 void Form_Unload(Molvar& m) {

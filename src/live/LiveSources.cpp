@@ -6,9 +6,6 @@ namespace molvar {
 namespace {
 
 constexpr LiveSource kSources[] = {
-    {"--demo-idle", "  --demo-idle              wait for SIGINT or SIGTERM and write nothing (for scripts\n"
-                    "                           that test the signal handling)",
-     [](LiveSession& session, LiveArguments&) { return session.RunUntilStopped() ? session.ExitCode() : kLiveDone; }},
     // GPS receivers
     {"--serial", "  --serial DEVICE [--baud N] NMEA from a serial receiver (default 4800 baud, or the\n"
                  "                           Molvar.ini speed): nmea.kml, gps.kml, gpslink.kml",

@@ -59,6 +59,37 @@ TEST(MolvarLiveGpsd, FollowsGpsdFedByAPty) {
   testing::ExpectWellFormedXml(kml);
   EXPECT_GE(gpsd.Terminate(), 0);
 }
+
+TEST(MolvarLiveGpsd, GpsdGoingAwayEndsTheSessionAndKeepsTheFiles) {
+  if (!std::filesystem::exists("/usr/sbin/gpsd")) GTEST_SKIP() << "gpsd is not installed";
+  testing::TempFolder folder;
+  testing::Pty pty;
+  const uint16_t port = testing::FreeLoopbackPort();
+  ASSERT_NE(port, 0);
+  testing::Process gpsd("/usr/sbin/gpsd", {"-N", "-n", "-b", "-S", std::to_string(port), "-F",
+                                           folder.File("gpsd.sock"), pty.device()});
+  ASSERT_TRUE(gpsd.started());
+  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--set", "txtGErefresh=1", "--set",
+                                          "chkGPGGA=1", "--gpsd",
+                                          "127.0.0.1:" + std::to_string(port)});
+  ASSERT_TRUE(live.started());
+  const std::string kml = folder.File("nmea.kml");
+  int sent = 0;
+  ASSERT_TRUE(RunEventsUntil(
+      [&] {
+        ++sent;
+        pty.Write(NmeaLine("GPGGA,1200" + std::to_string(10 + sent % 50) +
+                           ",4530.0000,N,07500.0000,W,1,08,0.9,120.0,M,-34.0,M,,"));
+        usleep(50000);
+        return std::filesystem::exists(kml) && CoordinatesIn(testing::ReadFile(kml)) >= 2;
+      },
+      20000));
+  const std::string before = testing::ReadFile(kml);
+  EXPECT_GE(gpsd.Terminate(), 0);
+  EXPECT_EQ(live.WaitExit(15000), 0);
+  EXPECT_NE(live.Stderr().find("GPS receiver connection lost"), std::string::npos);
+  EXPECT_EQ(testing::ReadFile(kml), before);
+}
 #endif
 
 }  // namespace
