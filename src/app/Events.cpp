@@ -1,6 +1,7 @@
 #include "app/Events.h"
 
 #include "app/GpsHandlers.h"
+#include "app/GpsdChoice.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/TestBox.h"
@@ -52,7 +53,6 @@ constexpr EventEntry kEvents[] = {
     {"mnuTestItem", Click, &mnuTestItem_Click, StoresOnly},
     {"mnuOnTop", Click, &mnuOnTop_Click, StoresOnly},
     {"mnuIgnore", Click, &mnuIgnore_Click, StoresOnly},
-    {"mnuComNumber", Click, &SelectComPort, Selects},
     {"mnuComBaud", Click, &SelectBaudRate, Selects},
     {"mnuUnitsItem", Click, &SelectSpeedUnits, Selects},
     {"mnuDistItem", Click, &SelectAltitudeUnits, Selects},
@@ -62,6 +62,7 @@ constexpr EventEntry kEvents[] = {
     {"cmdConnect", Click, &cmdConnect_Click, StoresOnly},
     {"cmdID", Click, &cmdID_Click, StoresOnly},
     {"cmdTurnOff", Click, &cmdTurnOff_Click, StoresOnly},
+    {"mnuComNumber", Click, &mnuComNumber_Click, Selects},
     {"NmeaTimer", Timer, &NmeaTimer_Timer, StoresOnly},
     {"TrkTimer", Timer, &TrkTimer_Timer, StoresOnly},
 

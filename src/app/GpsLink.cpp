@@ -139,7 +139,9 @@ std::string SerialDevicePath(Molvar& m) {
 void ListComPorts(Molvar& m) {
   if (m.links.serial == nullptr) return;
   const std::vector<SerialDevice> devices = SortSerialDevices(m.links.serial->Devices());
-  for (auto& [number, item] : m.frmMain.mnuComNumber.Items()) item.Caption = ComPortCaption(number, devices);
+  for (auto& [number, item] : m.frmMain.mnuComNumber.Items()) {
+    if (number <= kComPortItems) item.Caption = ComPortCaption(number, devices);
+  }
 }
 
 void OpenSerialPort(Molvar& m, std::string_view settings) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/GpsLink.h"
+#include "app/GpsdChoice.h"
 #include "app/Options.h"
 #include "app/Refresh.h"
 #include "app/Settings.h"
@@ -212,11 +213,13 @@ void cmdClearTrack_Click(Molvar& m) {
 void Form_Load(Molvar& m) {
   m.VersionText = kVersionText;
   LoadSettings(m);
+  LoadGpsdChoice(m);
   ListComPorts(m);
 }
 
 void Form_Unload(Molvar& m) {
   SaveSettings(m);
+  SaveGpsdChoice(m);
   m.AgwpeFile.close();
   SaveTrackData(m);
   CloseLinkForModeChange(m);

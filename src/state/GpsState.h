@@ -7,6 +7,9 @@
 
 namespace molvar {
 
+// The "COM port number" menu's item that chooses gpsd, after the ten serial ports.
+inline constexpr int kGpsdMenuItem = 11;
+
 struct GpsState {
   std::string RxBuffer;      // the sentence (real-time) or frame (download) being assembled
   int16_t RxState = 0;       // frame assembler state of the download mode, 0 to 3
