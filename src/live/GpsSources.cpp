@@ -7,6 +7,7 @@
 #include "app/GarminDownload.h"
 #include "app/GpsHandlers.h"
 #include "app/GpsLink.h"
+#include "output/kml/LiveFiles.h"
 #include "qt/ControlTimers.h"
 #include "qt/GpsdSource.h"
 #include "qt/QtSerialPort.h"
@@ -67,9 +68,8 @@ bool NoMoreArguments(LiveArguments& args) {
 }
 
 // Nothing stored: the reason to stderr, exit 2.
-int NothingCame(Molvar& m, const std::string& info) {
+int NothingCame(const std::string& info) {
   std::cerr << "molvar-live:" << (info.empty() ? std::string(" no position received") : info) << '\n';
-  (void)m;
   return kLiveNothing;
 }
 
@@ -82,11 +82,12 @@ int FollowNmea(LiveSession& session) {
   m.links.gpsd = &gpsd;
   ControlTimers timers;
   WatchGpsTimers(m, timers);
+  // The link for a web server's copy of nmea.kml, ready for whoever uploads it.
+  WriteWebLinkFile(m);
   cmdConnect_Click(m, 1);
-  std::string lastInfo;
   auto closed = [&]() -> int {
     if (m.Track.PointCount > 0) return kLiveDone;
-    return NothingCame(m, m.frmMain.txtGpsNmeaInfo.Text);
+    return NothingCame(m.frmMain.txtGpsNmeaInfo.Text);
   };
   const int status = m.Gps.UseGpsd ? RunWhileOpen(session, gpsd, closed) : RunWhileOpen(session, port, closed);
   m.links.serial = nullptr;
@@ -106,7 +107,7 @@ int RunGarmin(LiveSession& session, void (*start)(Molvar&), bool (*succeeded)(co
     if (succeeded(m)) return kLiveDone;
     std::string info = m.frmMain.txtGpsTrkInfo.Text;
     if (info.empty()) info = m.frmMain.txtInfo.Text;
-    return NothingCame(m, info);
+    return NothingCame(info);
   });
   m.links.serial = nullptr;
   return status;

@@ -7,8 +7,8 @@ namespace {
 
 constexpr LiveSource kSources[] = {
     // GPS receivers
-    {"--serial", "  --serial DEVICE [--baud N] NMEA from a serial receiver (default 4800 baud, or the\n"
-                 "                           Molvar.ini speed): nmea.kml, gps.kml, gpslink.kml",
+    {"--serial", "  --serial DEVICE [--baud N] NMEA from a serial receiver at N baud (else the speed of\n"
+                 "                           Molvar.ini): nmea.kml, gps.kml, gpslink.kml until stopped",
      &RunSerialSource},
     {"--gpsd", "  --gpsd HOST[:PORT]         NMEA from gpsd (port 2947 when none is given)", &RunGpsdSource},
     {"--garmin", "  --garmin DEVICE OUTPUT     download the track log of a Garmin receiver into OUTPUT\n"

@@ -123,6 +123,7 @@ TEST(GarminPty, MolvarLiveDownloadsTheTrack) {
     EXPECT_EQ(Count(gpx, "<trkpt"), c.points);
     // 542836144 and -897767470 semicircles.
     EXPECT_NE(gpx.find("lat=\"45.4999999701977\" lon=\"-75.2500000409783\""), std::string::npos) << gpx.substr(0, 1200);
+    EXPECT_EQ(Count(gpx, "<trkseg>"), 2);  // the records' new-segment flags
     // The stuffed latitude arrives whole.
     EXPECT_NE(gpx.find("lat=\"22.5882"), std::string::npos);
     // gpsbabel reads what Molvar wrote: the same number of points.

@@ -136,6 +136,7 @@ TEST(MolvarLiveSerial, FollowsAPtyUntilSigterm) {
   EXPECT_EQ(live.Terminate(), 0) << live.Stderr();
   testing::ExpectWellFormedXml(kml);
   testing::ExpectWellFormedXml(folder.File("gps.kml"));
+  testing::ExpectWellFormedXml(folder.File("gpslink.kml"));
   int status = 0;
   const std::string info = testing::RunCommand("ogrinfo -ro -al '" + kml + "' 2>&1", &status);
   EXPECT_EQ(status, 0) << info;
