@@ -231,8 +231,8 @@ void DealWithNmeaString(Molvar& m, std::string sentence) {
       if (!counted) return;
       if ((n.Status != "A" && !f.mnuIgnore.Checked) || m.Nmea.NmeaValid != 1) return;
     }
+    // Counted here; WriteNmeaKmlFile stores the fix as this point.
     m.Track.PointCount += 1;
-    f.txtInfo.Text = " Received " + IntToText(m.Track.PointCount) + " points.";
     f.txtInfo.Text = NmeaStatusText(m);
     ShowSatellites(m);
     WriteNmeaKmlFile(m);

@@ -5,7 +5,7 @@ namespace {
 
 // The model changes only inside handlers, so a look every few milliseconds sees every change
 // soon enough for intervals of a second or more.
-constexpr int kLookMs = 5;
+constexpr int kLookMs = 20;
 
 }  // namespace
 

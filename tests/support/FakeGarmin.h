@@ -3,6 +3,7 @@
 // command protocol A010, product data and protocol capability array, track transfer by A300 (D300
 // records) or A301 (D310 header, D301 records). It answers the host's bytes with its own bytes;
 // every packet sent waits for the host's ACK, a NAK sends it again.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,6 +43,7 @@ class FakeGarmin {
   std::function<void(std::string_view)> send;
 
   bool poweredOff() const { return poweredOff_; }
+  // Safe to read from another thread while the receiver runs on its own.
   int packetsAcknowledged() const { return acknowledged_; }
   std::vector<int> commandsReceived;
 
@@ -59,7 +61,7 @@ class FakeGarmin {
   std::deque<std::string> queue_;  // frames waiting for their turn
   std::string awaitingAck_;        // the frame sent last, until the host acknowledges it
   bool poweredOff_ = false;
-  int acknowledged_ = 0;
+  std::atomic<int> acknowledged_{0};
 };
 
 // A stuffed frame of any packet, built independently of the program's own packet code.
