@@ -188,6 +188,19 @@ TEST(NmeaLink, DisconnectKeepsTheTrackAndReconnectClearsIt) {
   EXPECT_EQ(l.t->Track.PointCount, 0);
 }
 
+TEST(NmeaLink, ReconnectStoresEveryFixAgain) {
+  Live l;
+  l.Connect();
+  l.Send(kRmcA);
+  cmdConnect_Click(*l.t, 1);
+  l.Connect();
+  l.Send(kRmcB + kRmcA);
+  ASSERT_EQ(l.t->Track.PointCount, 2);
+  // The first fix of the new run is stored too, though the last run also ended at one point.
+  EXPECT_NEAR(l.t->Track[1].Latitude, 45.50016667, 1e-8);
+  EXPECT_NE(testing::ReadFile(l.t.folder.File("nmea.kml")).find("-75,45.50016667,"), std::string::npos);
+}
+
 TEST(NmeaLink, VanishedPortKeepsTrackAndLiveFile) {
   Live l;
   l.Connect();
