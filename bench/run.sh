@@ -104,4 +104,6 @@ awk -v b="$base" -v f="$full" -v n="$points" \
   'BEGIN {printf "%-34s %8.1f bytes per point (%.1f MB baseline)\n", "memory above baseline", (f - b) * 1024 / n, b / 1024}'
 echo
 "$top/$build/molvar-bench-live" "$out/live"
-rm -rf "$out"/out.* "$out"/babel.* "$out"/ogr.* "$out"/warm.kml "$out"/empty.kml "$out"/live
+echo
+"$top/$build/molvar-bench-serial" "$out/serial"
+rm -rf "$out"/out.* "$out"/babel.* "$out"/ogr.* "$out"/warm.kml "$out"/empty.kml "$out"/live "$out"/serial

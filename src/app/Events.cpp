@@ -3,6 +3,8 @@
 #include "app/AgwHandlers.h"
 #include "app/AprsWebHandlers.h"
 #include "app/FtpWindow.h"
+#include "app/GpsHandlers.h"
+#include "app/GpsdChoice.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/TestBox.h"
@@ -65,7 +67,6 @@ constexpr EventEntry kEvents[] = {
     {"mnuTestItem", Click, &mnuTestItem_Click, StoresOnly},
     {"mnuOnTop", Click, &mnuOnTop_Click, StoresOnly},
     {"mnuIgnore", Click, &mnuIgnore_Click, StoresOnly},
-    {"mnuComNumber", Click, &SelectComPort, Selects},
     {"mnuComBaud", Click, &SelectBaudRate, Selects},
     {"mnuUnitsItem", Click, &SelectSpeedUnits, Selects},
     {"mnuDistItem", Click, &SelectAltitudeUnits, Selects},
@@ -105,6 +106,14 @@ constexpr EventEntry kEvents[] = {
     {"cmdDownload", Click, &FtpSetup_cmdDownload_Click, StoresOnly, WindowId::FtpSetup},
     {"cmdUpload", Click, &FtpSetup_cmdUpload_Click, StoresOnly, WindowId::FtpSetup},
     {"cmdBrowse", Click, &FtpSetup_cmdBrowse_Click, StoresOnly, WindowId::FtpSetup},
+
+    // GPS receivers
+    {"cmdConnect", Click, &cmdConnect_Click, StoresOnly},
+    {"cmdID", Click, &cmdID_Click, StoresOnly},
+    {"cmdTurnOff", Click, &cmdTurnOff_Click, StoresOnly},
+    {"mnuComNumber", Click, &mnuComNumber_Click, Selects},
+    {"NmeaTimer", Timer, &NmeaTimer_Timer, StoresOnly},
+    {"TrkTimer", Timer, &TrkTimer_Timer, StoresOnly},
 
     // Icon chooser
     {"optPalette", Click, &optPalette_Click, Selects, WindowId::IconSelect},

@@ -5,6 +5,8 @@
 #include "app/AgwTracking.h"
 #include "app/FtpSettingsFile.h"
 #include "app/FtpWindow.h"
+#include "app/GpsLink.h"
+#include "app/GpsdChoice.h"
 #include "app/Options.h"
 #include "app/Refresh.h"
 #include "app/Settings.h"
@@ -48,7 +50,7 @@ void ResetModeControls(Molvar& m) {
   f.AltLabel.Visible = false;
   f.cmdViewInBrowser.Enabled = false;
   EnableNorthUp(f, false);
-  // The serial port of the GPS modes closes here once it exists (step of the GPS link).
+  CloseLinkForModeChange(m);
   f.cmdSetColor.ToolTipText = " Also starting color if either \"Vary\" checked ";
 }
 
@@ -216,6 +218,8 @@ void cmdClearTrack_Click(Molvar& m) {
 void Form_Load(Molvar& m) {
   m.VersionText = kVersionText;
   LoadSettings(m);
+  LoadGpsdChoice(m);
+  ListComPorts(m);
   LoadFtpSettings(m);
   InstallFtpUpload(m);
   // The live writers may show the FTP window before its menu is used: its fields are filled now.
@@ -225,9 +229,10 @@ void Form_Load(Molvar& m) {
 void Form_Unload(Molvar& m) {
   if (m.ProgramMode == kModeAgw) CloseAgw(m);
   SaveSettings(m);
+  SaveGpsdChoice(m);
   m.AgwpeFile.close();
   SaveTrackData(m);
-  // The serial port closes here once it exists.
+  CloseLinkForModeChange(m);
   CloseFtp(m);
 }
 

@@ -374,7 +374,14 @@ void Binder::RenderOne(const Binding& b) {
                    if (w->interval() != interval) w->setInterval(interval);
                    // Interval 0 stops a timer, as it never ticks.
                    const bool running = c->Enabled && c->Interval > 0;
-                   if (w->isActive() != running) running ? w->start() : w->stop();
+                   // Timer::Start asks for a fresh countdown even when the timer already runs.
+                   const bool restarted = w->property("molvarStarts").toUInt() != c->Starts;
+                   w->setProperty("molvarStarts", c->Starts);
+                   if (running && (restarted || !w->isActive())) {
+                     w->start();
+                   } else if (!running && w->isActive()) {
+                     w->stop();
+                   }
                  },
                  [&](ListBox* c) {
                    auto* w = qobject_cast<QListWidget*>(object);

@@ -23,6 +23,7 @@
 
 #include "gui/PictureView.h"
 #include "gui/Widgets.h"
+#include "state/GpsState.h"
 
 namespace molvar {
 namespace {
@@ -339,6 +340,8 @@ void MainView::BuildMenus() {
   QMenu* connections = menuBar()->addMenu("&Connections");
   QMenu* com = connections->addMenu("COM port number");
   for (int i = 1; i <= 10; ++i) item(com, "mnuComNumber", i);
+  com->addSeparator();
+  item(com, "mnuComNumber", kGpsdMenuItem);
   QMenu* baud = connections->addMenu("Baud rate (NMEA)");
   for (int i = 0; i < 6; ++i) item(baud, "mnuComBaud", i);
   connections->addSeparator();

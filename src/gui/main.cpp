@@ -16,7 +16,9 @@
 #include "gui/Screenshots.h"
 #include "qt/CurlFtpClient.h"
 #include "qt/CurlHttpClient.h"
+#include "qt/GpsdSource.h"
 #include "qt/QtAgwLink.h"
+#include "qt/QtSerialPort.h"
 #include "state/Molvar.h"
 
 namespace {
@@ -114,6 +116,10 @@ int main(int argc, char** argv) {
   molvar::CurlHttpClient http(m.VersionText);
   molvar::QtAgwLink agw;
   molvar::CurlFtpClient ftp;
+  molvar::QtSerialPort serial;
+  molvar::GpsdSource gpsd;
+  m.links.serial = &serial;
+  m.links.gpsd = &gpsd;
   m.links.http = &http;
   m.links.agw = &agw;
   m.links.ftp = &ftp;

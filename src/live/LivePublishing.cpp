@@ -1,10 +1,13 @@
 #include "live/LivePublishing.h"
 
+#include <QCoreApplication>
+
 #include <fstream>
 
 #include "app/FtpSettingsFile.h"
 #include "core/Numbers.h"
 #include "net/Ftp.h"
+#include "qt/QtPlatform.h"
 #include "state/Molvar.h"
 
 namespace molvar {
@@ -95,5 +98,9 @@ std::string Publishing::Start(const PublishOptions& options) {
   }
   return {};
 }
+
+void LivePlatform::ProcessEvents() { QCoreApplication::processEvents(); }
+
+bool LivePlatform::Wait(const std::function<bool()>& done, int timeoutMs) { return WaitOnEventLoop(done, timeoutMs); }
 
 }  // namespace molvar

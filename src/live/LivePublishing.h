@@ -38,6 +38,10 @@ class LivePlatform : public ConsolePlatform {
   using ConsolePlatform::ConsolePlatform;
   bool online = false;
   bool InternetAvailable() override { return online; }
+  // Waits run the event loop, as the window's do: a stop signal and the receiver's bytes are
+  // taken while an upload is under way.
+  void ProcessEvents() override;
+  bool Wait(const std::function<bool()>& done, int timeoutMs) override;
 };
 
 // The session for the run: connected by Start, closed when the run ends.

@@ -115,7 +115,9 @@ uint32_t QtPlatform::TickCount() { return static_cast<uint32_t>(clock_.elapsed()
 
 void QtPlatform::ProcessEvents() { QCoreApplication::processEvents(); }
 
-bool QtPlatform::Wait(const std::function<bool()>& done, int timeoutMs) {
+bool QtPlatform::Wait(const std::function<bool()>& done, int timeoutMs) { return WaitOnEventLoop(done, timeoutMs); }
+
+bool WaitOnEventLoop(const std::function<bool()>& done, int timeoutMs) {
   if (done()) return true;
   if (timeoutMs <= 0) return false;
   QEventLoop loop;

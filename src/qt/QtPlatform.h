@@ -28,4 +28,7 @@ class QtPlatform : public Platform {
 // Splits a command line into program and arguments: blanks separate, double quotes group.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// Runs the Qt event loop until `done` answers true or `timeoutMs` has passed; true when done.
+bool WaitOnEventLoop(const std::function<bool()>& done, int timeoutMs);
+
 }  // namespace molvar

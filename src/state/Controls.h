@@ -82,6 +82,14 @@ struct MenuItem : Control {
 struct Timer {
   int Interval = 0;  // milliseconds
   bool Enabled = false;
+  // Bumped by Start: the event loop begins a fresh countdown even when the timer was running.
+  unsigned Starts = 0;
+  // Enables the timer with a fresh countdown of `interval` ms (disable, set, enable).
+  void Start(int interval) {
+    Interval = interval;
+    Enabled = true;
+    ++Starts;
+  }
 };
 
 struct WindowState {

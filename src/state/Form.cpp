@@ -1,5 +1,7 @@
 #include "state/Form.h"
+
 #include "state/Formats.h"
+#include "state/GpsState.h"
 
 namespace molvar {
 namespace {
@@ -173,6 +175,7 @@ MainForm::MainForm() {
   mnuIgnore.Caption = "Ignore NMEA checksum / valid flag";
   mnuIgnore.Shortcut = "Ctrl+I";
   for (int i = 1; i <= 10; ++i) mnuComNumber.Add(i).Caption = std::to_string(i);
+  mnuComNumber.Add(kGpsdMenuItem).Caption = "gpsd (localhost:2947)";
   mnuComNumber(1).Checked = true;
   const char* bauds[] = {"4800", "9600", "19200", "38400", "57600", "115200"};
   for (int i = 0; i < 6; ++i) mnuComBaud.Add(i).Caption = bauds[i];

@@ -17,6 +17,7 @@
 #include "state/Form.h"
 #include "state/Formats.h"
 #include "state/FtpState.h"
+#include "state/GpsState.h"
 #include "state/OutputState.h"
 #include "state/ReaderState.h"
 
@@ -168,6 +169,8 @@ struct Molvar {
   AprsState Aprs;
   AgwState Agw;
   FtpState Ftp;
+  GpsState Gps;
+  GarminState Garmin;
 
   // A path in the program folder.
   std::string ProgramPath(std::string_view relative) const;

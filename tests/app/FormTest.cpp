@@ -64,7 +64,7 @@ TEST(EventTable, EveryEntryFitsItsControl) {
 // a listed one that gains an entry must leave the list.
 TEST(EventTable, EveryButtonAndMenuCommandHasAClick) {
   const std::set<std::string> notYetBuilt = {
-      "cmdSetColor", "cmdConnect", "cmdID", "cmdTurnOff"};
+      "cmdSetColor"};
   MainForm main;
   std::set<std::string> checked;
   for (const ControlEntry& c : main.Controls()) {

@@ -1,0 +1,301 @@
+// The Garmin packet layer and the track download against a fake receiver on a scripted port.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GarminDownload.h"
+#include "app/GpsHandlers.h"
+#include "app/TestBox.h"
+#include "gps/GarminPackets.h"
+#include "support/FakeGarmin.h"
+#include "support/ScriptedSerialPort.h"
+#include "support/TestProgram.h"
+
+namespace molvar {
+namespace {
+
+using testing::FakeGarmin;
+using testing::FakeGarminOptions;
+using testing::FakeTrackPoint;
+using testing::ScriptedSerialPort;
+using testing::TestProgram;
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+TEST(GarminPackets, FramesSentAreTheHandComputedBytes) {
+  EXPECT_EQ(GarminCommandFrame(10, 6), Bytes({16, 10, 2, 6, 0, 238, 16, 3}));
+  EXPECT_EQ(GarminCommandFrame(6, 34), Bytes({16, 6, 2, 34, 0, 214, 16, 3}));
+  EXPECT_EQ(GarminCommandFrame(10, 8), Bytes({16, 10, 2, 8, 0, 236, 16, 3}));
+  EXPECT_EQ(GarminCommandFrame(0, 0), Bytes({16, 0, 2, 0, 0, 254, 16, 3}));
+  EXPECT_EQ(GarminProductRequestFrame(), Bytes({16, 254, 0, 2, 16, 3}));
+  EXPECT_EQ(GarminHexDump("T", GarminProductRequestFrame()), "T:  16 254 0 2 16 3");
+  // Stuffing: a data byte of 16 and a checksum of 16 are both doubled.
+  EXPECT_EQ(GarminFrame(34, Bytes({16, 188})), Bytes({16, 34, 2, 16, 16, 188, 16, 16, 16, 3}));
+}
+
+TEST(GarminPackets, AssemblerFindsFramesAndDropsNoise) {
+  struct Case {
+    std::string name;
+    std::string stream;
+    std::vector<std::string> frames;
+  };
+  const std::string ack = Bytes({16, 6, 2, 10, 0, 238, 16, 3});
+  const std::string stuffed = Bytes({16, 34, 2, 16, 16, 206, 16, 16, 16, 3});
+  const std::vector<Case> cases = {
+      {"one", ack, {ack}},
+      {"noise first", Bytes({1, 2, 3}) + ack, {ack}},
+      {"DLE ETX start", Bytes({16, 3}) + ack, {ack}},
+      {"DLE DLE start", Bytes({16, 16}) + ack, {ack}},
+      {"bad byte after DLE", Bytes({16, 6, 2, 16, 5}) + ack, {ack}},
+      {"stuffed", stuffed + ack, {stuffed, ack}},
+      {"cut", Bytes({16, 6, 2, 10}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int16_t state = 0;
+    std::string buffer;
+    std::vector<std::string> frames;
+    for (char ch : c.stream)
+      if (auto f = AssembleGarminFrame(state, buffer, ch)) frames.push_back(*f);
+    EXPECT_EQ(frames, c.frames);
+  }
+  EXPECT_EQ(UnstuffGarminFrame(stuffed), Bytes({16, 34, 2, 16, 206, 16, 16, 3}));
+}
+
+TEST(GarminPackets, Classes) {
+  struct Case {
+    std::string packet;
+    GarminClass cls;
+  };
+  const std::vector<Case> cases = {
+      {Bytes({16, 6, 2, 10, 0}), GarminClass::CommandAck},
+      {Bytes({16, 27, 2, 5, 0}), GarminClass::Records},
+      {Bytes({16, 27, 1, 5}), GarminClass::None},
+      {Bytes({16, 34, 13}), GarminClass::TrackPoint},
+      {Bytes({16, 12, 2, 6, 0}), GarminClass::TransferComplete},
+      {Bytes({16, 12, 2, 7, 0}), GarminClass::None},
+      {Bytes({16, 6, 2, 254, 0}), GarminClass::ProductAck},
+      {Bytes({16, 255, 4}), GarminClass::ProductData},
+      {Bytes({16, 253, 3}), GarminClass::Capabilities},
+      {Bytes({16, 99, 3}), GarminClass::TrackHeader},
+      {Bytes({16, 21, 2}), GarminClass::Nak},
+      {Bytes({16, 6, 2, 0, 0}), GarminClass::Ack},
+      {Bytes({16, 6, 2, 34, 0}), GarminClass::None},
+      {Bytes({16}), GarminClass::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClassifyGarminPacket(c.packet), c.cls) << GarminHexDump("", c.packet);
+}
+
+// A program in Garmin mode whose port is wired to a fake receiver. The receiver's answers are
+// delivered after each handler returns, as the event loop would.
+struct Download {
+  TestProgram t;
+  ScriptedSerialPort port;
+  FakeGarmin fake;
+  std::string pending;
+  explicit Download(std::vector<FakeTrackPoint> track, FakeGarminOptions options = {})
+      : fake(std::move(track), std::move(options)) {
+    t->links.serial = &port;
+    t->ProgramMode = kModeGarmin;
+    port.onWrite = [this](std::string_view bytes) { fake.Receive(bytes); };
+    fake.send = [this](std::string_view bytes) { pending.append(bytes); };
+  }
+  void Pump() {
+    while (!pending.empty()) {
+      const std::string bytes = std::move(pending);
+      pending.clear();
+      port.Receive(bytes);
+    }
+  }
+  void GetTrack(const std::string& output) {
+    t.platform.dialogAnswers.push_back(output);
+    cmdConnect_Click(*t, 0);
+    Pump();
+  }
+};
+
+constexpr uint32_t k2026 = 1165000000;  // 2026-11-30 19:06:40 UTC
+
+std::vector<FakeTrackPoint> Track(int n) {
+  std::vector<FakeTrackPoint> points;
+  for (int i = 0; i < n; ++i) {
+    points.push_back({testing::ToSemicircles(45.5 + i * 0.001), testing::ToSemicircles(-75.0),
+                      k2026 + static_cast<uint32_t>(i), 100.0f + static_cast<float>(i), i == 0});
+  }
+  return points;
+}
+
+TEST(GarminDownload, D301AndD300TracksArrive) {
+  for (const bool d301 : {true, false}) {
+    SCOPED_TRACE(d301 ? "D301" : "D300");
+    FakeGarminOptions options;
+    options.d301 = d301;
+    Download d(Track(3), options);
+    d.GetTrack(d.t.folder.File("out.gpx"));
+    EXPECT_EQ(d.port.openedSettings, "9600,N,8,1");
+    EXPECT_EQ(d.fake.commandsReceived, std::vector<int>{6});
+    const TrackStore& track = d.t->Track;
+    ASSERT_EQ(track.PointCount, 3);
+    EXPECT_NEAR(track[1].Latitude, 45.5, 1e-7);
+    EXPECT_NEAR(track[3].Latitude, 45.502, 1e-7);
+    EXPECT_NEAR(track[3].Longitude, -75.0, 1e-7);
+    EXPECT_EQ(track[1].DateTime.view(), "2026-11-30 07:06:40 PM");
+    EXPECT_EQ(track[3].DateTime.view(), "2026-11-30 07:06:42 PM");
+    EXPECT_EQ(track[1].Flag, 1);
+    EXPECT_EQ(track[2].Flag, 0);
+    EXPECT_EQ(track[3].Altitude, d301 ? 102 : 0);
+    EXPECT_FALSE(d.port.IsOpen());
+    EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);
+    EXPECT_EQ(d.t->frmMain.cmdConnect(0).Caption, "Get track");
+    EXPECT_TRUE(d.t->frmMain.cmdID.Enabled);
+    const std::string gpx = testing::ReadFile(d.t.folder.File("out.gpx"));
+    std::size_t points = 0;
+    for (std::size_t at = gpx.find("<trkpt lat=\"45."); at != std::string::npos; at = gpx.find("<trkpt", at + 1))
+      ++points;
+    EXPECT_EQ(points, 3u);
+    EXPECT_NE(gpx.find("<time>2026-11-30T19:06:42Z</time>"), std::string::npos);
+  }
+}
+
+TEST(GarminDownload, RecordsWithSixteenInsideSegmentsUnknownAltitudeAndTime) {
+  std::vector<FakeTrackPoint> points = Track(5);
+  points[1].latitude = 0x10101010;  // every byte a DLE
+  points[1].altitude = 1.0e25f;     // unknown: the last known altitude
+  points[2].seconds = 0;            // no time
+  points[3].seconds = 0xFFFFFFFF;   // no time
+  points[2].newSegment = true;
+  points[4].newSegment = true;
+  FakeGarminOptions options;
+  options.omitTransferComplete = true;
+  Download d(points, options);
+  cmdConnect_Click(*d.t, 0);
+  d.Pump();
+  EXPECT_EQ(d.t->frmMain.txtInfo.Text, " 5 trackpoints received. (3 segments)  2026-11-30 07:06:44 PM");
+  ASSERT_TRUE(d.t->frmMain.TrkTimer.Enabled);
+  EXPECT_EQ(d.t->frmMain.TrkTimer.Interval, 500);  // each record's acknowledge waits 500 ms
+  d.t.platform.dialogAnswers.push_back(d.t.folder.File("out.kml"));
+  TrkTimer_Timer(*d.t);
+  const TrackStore& track = d.t->Track;
+  ASSERT_EQ(track.PointCount, 5);
+  EXPECT_NEAR(track[2].Latitude, 269488144 / 11930464.7111111, 1e-9);
+  EXPECT_EQ(track[2].Altitude, 100);
+  EXPECT_EQ(track[3].DateTime.view(), "");
+  EXPECT_EQ(track[4].DateTime.view(), "");
+  EXPECT_EQ(track[5].DateTime.view(), "2026-11-30 07:06:44 PM");
+  EXPECT_TRUE(std::filesystem::exists(d.t.folder.File("out.kml")));
+}
+
+TEST(GarminDownload, ReceiverSilentAfterTheHeaderWaitsForDisconnect) {
+  FakeGarminOptions options;
+  options.stopAfterHeader = true;
+  Download d(Track(3), options);
+  cmdConnect_Click(*d.t, 0);
+  d.Pump();
+  EXPECT_TRUE(d.port.IsOpen());
+  EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);  // the header's acknowledge carries no time-out
+  cmdConnect_Click(*d.t, 0);
+  EXPECT_FALSE(d.port.IsOpen());
+  EXPECT_EQ(d.t->Track.PointCount, 0);
+  EXPECT_EQ(d.t->frmMain.txtGpsTrkInfo.Text,
+            " GPS receiver is not responding. Check connections and receiver configuration.");
+  EXPECT_TRUE(d.t.platform.CallsOf("SaveFileDialog").empty());
+}
+
+TEST(GarminDownload, NakIsReported) {
+  FakeGarminOptions options;
+  options.nakTrackCommand = true;
+  Download d(Track(3), options);
+  cmdConnect_Click(*d.t, 0);
+  d.Pump();
+  const auto messages = d.t.platform.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "GPS Receiver could not perform the function requested");
+  EXPECT_EQ(messages[0].title, " Whoa! An error!");
+  EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);
+}
+
+TEST(GarminDownload, UnknownRecordSizeEndsByTimeOut) {
+  FakeGarminOptions options;
+  options.recordSize = 16;
+  options.d301 = false;  // no header, whose acknowledge would stop the reply timer
+  Download d(Track(3), options);
+  cmdConnect_Click(*d.t, 0);
+  d.Pump();
+  const auto messages = d.t.platform.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, " Oh-oh...");
+  EXPECT_EQ(messages[0].text,
+            "Can't determine gps protocol.\r\nSend me a note and I'll take a look.\r\nNo guarantee I can fix it, "
+            "though.  :-(");
+  ASSERT_TRUE(d.t->frmMain.TrkTimer.Enabled);
+  EXPECT_EQ(d.t->frmMain.TrkTimer.Interval, 2000);
+  TrkTimer_Timer(*d.t);
+  EXPECT_FALSE(d.port.IsOpen());
+  EXPECT_EQ(d.t->Track.PointCount, 0);
+}
+
+TEST(GarminDownload, SilentReceiverTimesOut) {
+  Download d(Track(3));
+  d.port.onWrite = nullptr;
+  cmdConnect_Click(*d.t, 0);
+  ASSERT_TRUE(d.t->frmMain.TrkTimer.Enabled);
+  EXPECT_FALSE(d.t->frmMain.cmdID.Enabled);
+  TrkTimer_Timer(*d.t);
+  EXPECT_EQ(d.t->frmMain.txtGpsTrkInfo.Text,
+            " GPS receiver is not responding. Check connections and receiver configuration.");
+  EXPECT_TRUE(d.t->frmMain.cmdID.Enabled);
+}
+
+TEST(GarminDownload, ManyRecordsKeepTheTestBoxShort) {
+  Download d(Track(600));
+  d.t->TestMode = kTestModeOn;
+  d.GetTrack(d.t.folder.File("out.plt"));
+  ASSERT_EQ(d.t->Track.PointCount, 600);
+  const std::string& box = d.t->frmMain.txtTest.Text;
+  EXPECT_EQ(box.find("Trackpoint "), std::string::npos);  // 600 announced: no per-point lines
+  EXPECT_NE(box.find("T:  16 10 2 6 0 238 16 3"), std::string::npos);
+  EXPECT_NE(box.find("COM output... Link: 10  App: 6"), std::string::npos);
+  // Dumps stop once more than 500 records came: the last acknowledge is not in the box.
+  EXPECT_EQ(box.find("T:  16 6 2 12 0 236 16 3"), std::string::npos);
+}
+
+TEST(GarminDownload, CancelledSaveDropsThePoints) {
+  Download d(Track(2));
+  d.t.platform.dialogAnswers.push_back(std::nullopt);
+  cmdConnect_Click(*d.t, 0);
+  d.Pump();
+  EXPECT_EQ(d.t->Track.PointCount, 0);
+  EXPECT_EQ(d.t->frmMain.txtInfo.Text, " File write cancelled. No data processed.");
+}
+
+TEST(GarminDownload, ProductDataAndCapabilities) {
+  Download d({});
+  cmdID_Click(*d.t);
+  EXPECT_EQ(d.t->frmMain.TrkTimer.Interval, 1000);
+  d.Pump();
+  const auto messages = d.t.platform.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, " eTrex Legend Software Version 3.70");
+  EXPECT_EQ(messages[0].text,
+            "Garmin product number  411\r\n\r\nMaps: \nAmericas Autoroute\nBasemap 2.01\n ** Note: map list is "
+            "truncated **\r\n\r\nProtocols available:\r\nP000 L001 A010 A301 D310 D301 ");
+  EXPECT_FALSE(d.port.IsOpen());
+  EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);
+  EXPECT_EQ(d.t->frmMain.txtComStatus(0).Text, " COM port closed");
+}
+
+TEST(GarminDownload, TurnOff) {
+  Download d({});
+  cmdTurnOff_Click(*d.t);
+  d.Pump();
+  EXPECT_TRUE(d.fake.poweredOff());
+  EXPECT_FALSE(d.port.IsOpen());
+  EXPECT_EQ(d.t->frmMain.txtInfo.Text, " Turning off GPS...");
+}
+
+}  // namespace
+}  // namespace molvar

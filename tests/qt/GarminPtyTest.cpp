@@ -1,0 +1,187 @@
+// The fake Garmin receiver on a pseudo-terminal: gpsbabel, a real host, downloads its track, which
+// shows the fake speaks the protocol; then molvar-live downloads the same track and asks for the
+// receiver's identity.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <poll.h>
+#include <unistd.h>
+
+#include "PtyPeer.h"
+#include "support/FakeGarmin.h"
+#include "support/Peers.h"
+#include "support/TestProgram.h"
+
+namespace molvar {
+namespace {
+
+using testing::FakeGarmin;
+using testing::FakeGarminOptions;
+using testing::FakeTrackPoint;
+
+constexpr uint32_t k2026 = 1165000000;  // 2026-11-30 19:06:40 UTC
+
+std::vector<FakeTrackPoint> Track(int n) {
+  std::vector<FakeTrackPoint> points;
+  for (int i = 0; i < n; ++i) {
+    points.push_back({testing::ToSemicircles(45.5 + i * 0.001), testing::ToSemicircles(-75.25),
+                      k2026 + static_cast<uint32_t>(i), 100.0f + static_cast<float>(i), i == 0 || i == n / 2});
+  }
+  // A latitude whose bytes are all DLE, so every frame of it is stuffed.
+  if (n > 2) points[2].latitude = 0x10101010;
+  return points;
+}
+
+// The fake answers on the pty's master side until the test ends (or 60 s pass).
+struct GarminOnPty {
+  testing::Pty pty;
+  FakeGarmin fake;
+  std::unique_ptr<testing::PeerThread> thread;
+  GarminOnPty(std::vector<FakeTrackPoint> track, FakeGarminOptions options) : fake(std::move(track), options) {
+    fake.send = [this](std::string_view bytes) { pty.Write(bytes); };
+    thread = std::make_unique<testing::PeerThread>([this](const std::atomic<bool>& stop) {
+      const int fd = pty.master();
+      for (int looks = 0; looks < 60000 / 20 && !stop; ++looks) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) fake.Receive(std::string_view(buffer, static_cast<std::size_t>(n)));
+      }
+    });
+  }
+  // Stops the receiver; its state may be read afterwards.
+  void Stop() { thread.reset(); }
+};
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(GarminPty, GpsbabelDownloadsTheFakeReceiversTrack) {
+  for (const bool d301 : {true, false}) {
+    SCOPED_TRACE(d301 ? "A301/D301" : "A300/D300");
+    testing::TempFolder folder;
+    FakeGarminOptions options;
+    options.d301 = d301;
+    GarminOnPty receiver(Track(5), options);
+    const std::string out = folder.File("babel.gpx");
+    int status = 0;
+    const std::string log = testing::RunCommand("timeout 30 gpsbabel -t -i garmin -f " + receiver.pty.device() +
+                                                    " -o gpx -F '" + out + "' 2>&1",
+                                                &status);
+    receiver.Stop();
+    ASSERT_EQ(status, 0) << log;
+    const std::string gpx = testing::ReadFile(out);
+    EXPECT_EQ(Count(gpx, "<trkpt"), 5) << gpx;
+    // Semicircles to degrees: 45.5 is 542900996 semicircles, 45.49999997 degrees.
+    EXPECT_NE(gpx.find("<trkpt lat=\"45.499999970\" lon=\"-75.250000041\">"), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("<trkpt lat=\"22.588235289\""), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("<time>2026-11-30T19:06:44Z</time>"), std::string::npos) << gpx;
+    EXPECT_EQ(Count(gpx, "<trkseg>"), 2) << gpx;
+  }
+}
+
+#ifdef MOLVAR_LIVE_EXE
+TEST(GarminPty, MolvarLiveDownloadsTheTrack) {
+  struct Case {
+    std::string name;
+    FakeGarminOptions options;
+    int points;
+    int status;
+    std::string message;
+  };
+  FakeGarminOptions d300;
+  d300.d301 = false;
+  FakeGarminOptions unknownSize;
+  unknownSize.d301 = false;
+  unknownSize.recordSize = 18;
+  const std::vector<Case> cases = {
+      {"D301", {}, 5, 0, ""},
+      {"D300", d300, 5, 0, ""},
+      {"many records", {}, 600, 0, ""},
+      {"unknown record size", unknownSize, 5, 2, "Can't determine gps protocol."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder folder;
+    GarminOnPty receiver(Track(c.points), c.options);
+    const std::string out = folder.File("track.gpx");
+    testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
+    ASSERT_TRUE(live.started());
+    EXPECT_EQ(live.WaitExit(30000), c.status);
+    const std::string log = live.Stderr();
+    if (c.status != 0) {
+      EXPECT_NE(log.find(c.message), std::string::npos) << log;
+      EXPECT_NE(log.find("GPS receiver is not responding"), std::string::npos) << log;
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    const std::string gpx = testing::ReadFile(out);
+    EXPECT_EQ(Count(gpx, "<trkpt"), c.points);
+    // 542836144 and -897767470 semicircles.
+    EXPECT_NE(gpx.find("lat=\"45.4999999701977\" lon=\"-75.2500000409783\""), std::string::npos) << gpx.substr(0, 1200);
+    EXPECT_EQ(Count(gpx, "<trkseg>"), 2);  // the records' new-segment flags
+    // The stuffed latitude arrives whole.
+    EXPECT_NE(gpx.find("lat=\"22.5882"), std::string::npos);
+    // gpsbabel reads what Molvar wrote: the same number of points.
+    int status = 0;
+    const std::string csv =
+        testing::RunCommand("gpsbabel -t -i gpx -f '" + out + "' -o unicsv -F - 2>&1 | tail -n +2 | wc -l", &status);
+    EXPECT_EQ(std::stoi(csv), c.points);
+  }
+}
+
+TEST(GarminPty, ReceiverSilentAfterTheHeaderUntilSigterm) {
+  testing::TempFolder folder;
+  FakeGarminOptions options;
+  options.stopAfterHeader = true;
+  GarminOnPty receiver(Track(5), options);
+  const std::string out = folder.File("track.gpx");
+  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
+  ASSERT_TRUE(live.started());
+  // The header's acknowledge arms no time-out: molvar-live waits until it is stopped, which ends
+  // the download as the Disconnect button does.
+  ASSERT_TRUE(testing::RunEventsUntil([&] { return receiver.fake.packetsAcknowledged() >= 2; }, 15000));
+  EXPECT_EQ(live.Terminate(), 2);
+  EXPECT_NE(live.Stderr().find("GPS receiver is not responding"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(GarminPty, NakIsReportedAndNothingIsWritten) {
+  testing::TempFolder folder;
+  FakeGarminOptions options;
+  options.nakTrackCommand = true;
+  GarminOnPty receiver(Track(5), options);
+  const std::string out = folder.File("track.gpx");
+  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
+  ASSERT_TRUE(live.started());
+  std::string log;
+  ASSERT_TRUE(testing::RunEventsUntil(
+      [&] {
+        log += live.Stderr();
+        return log.find("GPS Receiver could not perform the function requested") != std::string::npos;
+      },
+      15000));
+  EXPECT_EQ(live.Terminate(), 2);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(GarminPty, MolvarLiveShowsProductDataAndTurnsNothingOff) {
+  testing::TempFolder folder;
+  GarminOnPty receiver({}, {});
+  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin-info", receiver.pty.device()});
+  ASSERT_TRUE(live.started());
+  EXPECT_EQ(live.WaitExit(30000), 0);
+  const std::string log = live.Stderr();
+  EXPECT_NE(log.find("Garmin product number  411"), std::string::npos) << log;
+  EXPECT_NE(log.find("P000 L001 A010 A301 D310 D301"), std::string::npos) << log;
+  receiver.Stop();
+  EXPECT_FALSE(receiver.fake.poweredOff());
+}
+#endif
+
+}  // namespace
+}  // namespace molvar

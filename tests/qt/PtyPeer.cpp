@@ -1,0 +1,101 @@
+#include "PtyPeer.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <stdexcept>
+
+namespace molvar::testing {
+
+Pty::Pty() {
+  termios raw{};
+  cfmakeraw(&raw);
+  char name[128] = {};
+  if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) throw std::runtime_error("openpty failed");
+  slaveName_ = name;
+  // Processes the test starts must not hold the receiver's side open: closing it is an unplug.
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+}
+
+Pty::~Pty() {
+  CloseMaster();
+  if (slave_ >= 0) close(slave_);
+}
+
+void Pty::Write(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Pty::CloseMaster() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+PeerThread::PeerThread(std::function<void(const std::atomic<bool>&)> body)
+    : thread_([this, body = std::move(body)] { body(stop_); }) {}
+
+PeerThread::~PeerThread() {
+  stop_ = true;
+  thread_.join();
+}
+
+bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents();
+    usleep(1000);
+  }
+  return true;
+}
+
+Process::Process(const std::string& program, const std::vector<std::string>& args) {
+  QStringList list;
+  for (const std::string& a : args) list << QString::fromStdString(a);
+  process_.setProgram(QString::fromStdString(program));
+  process_.setArguments(list);
+  process_.setProcessChannelMode(QProcess::SeparateChannels);
+  process_.start();
+  started_ = process_.waitForStarted(10000);
+}
+
+Process::~Process() {
+  if (process_.state() != QProcess::NotRunning) {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+    process_.waitForFinished(5000);
+  }
+}
+
+int Process::Terminate(int timeoutMs) {
+  if (process_.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+  return WaitExit(timeoutMs);
+}
+
+int Process::WaitExit(int timeoutMs) {
+  if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) return -1;
+  return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+std::string Process::Stderr() { return process_.readAllStandardError().toStdString(); }
+
+uint16_t FreeLoopbackPort() {
+  QTcpServer server;
+  if (!server.listen(QHostAddress::LocalHost, 0)) return 0;
+  return server.serverPort();
+}
+
+}  // namespace molvar::testing
