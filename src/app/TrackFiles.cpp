@@ -48,7 +48,8 @@ void ReadLines(Molvar& m, LineReader& in, int16_t type) {
   // The markup readers assign the speed band of each point they add themselves.
   const bool assignBands = m.ColorVaryMode == kColorBySpeed && !TrackFormatOf(type)->readsMarkup;
   std::string_view line;
-  while (in.Next(line)) {
+  for (int64_t lines = 1; in.Next(line); ++lines) {
+    ShowProgressAt(m, lines);
     if (m.TestMode == kTestModeOn && track.PointCount < kTestBoxPointLimit) AppendToTestBox(m, line);
     const int32_t before = track.PointCount;
     ReadTrackLine(m, type, line);

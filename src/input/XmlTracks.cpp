@@ -502,7 +502,10 @@ void ReadMarkupTrackLines(Molvar& m, MarkupReaderState& s, const MarkupVocabular
       throw;  // in its place among the points
     }
   };
-  const auto store = [&m](const MarkupPointTexts& t) { StoreTrackPoint(m, TextsOf(t)); };
+  const auto store = [&m](const MarkupPointTexts& t) {
+    StoreTrackPoint(m, TextsOf(t));
+    ShowProgressAt(m, m.Track.PointCount);
+  };
   const auto report = [&m, &tags](const std::exception& e) { ShowSnag(m, tags.procedure, e); };
   ReadAhead<MarkupPointTexts>(in, find, store, report);
 }

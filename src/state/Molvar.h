@@ -182,6 +182,12 @@ inline bool TrackTypeHas(const Molvar& m, bool TrackFormat::*trait) {
   return format != nullptr && format->*trait;
 }
 
+// Long reads let the window repaint and show their progress once every this many points or lines.
+inline constexpr int32_t kProgressStep = 1 << 16;
+inline void ShowProgressAt(Molvar& m, int64_t count) {
+  if (count % kProgressStep == 0) m.platform.ProcessEvents();
+}
+
 // Procedures report caught errors through these: "<procedure> snag <description>" with the
 // title " Whoa! An error!" (input side), "<procedure> bug <description>" with the title "Error"
 // (output side).

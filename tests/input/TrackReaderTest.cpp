@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "input/LineReader.h"
 #include "support/Faults.h"
+#include "support/Peers.h"
 #include "support/TestProgram.h"
 
 namespace molvar {
@@ -400,6 +401,41 @@ TEST(TrackFrameDrop, OutputBesideTheInputNamedKml) {
   EXPECT_TRUE(std::filesystem::exists(r.folder.File("my.trip.kml")));
   TakeDroppedFile(*r, r.folder.File("odd."));  // a name ending in a dot gets "kml" appended
   EXPECT_EQ(r->OutputPath, r.folder.File("odd.kml"));
+}
+
+}  // namespace
+}  // namespace molvar
+
+namespace molvar {
+namespace {
+
+// A long read lets the window repaint and show its progress: once per 65,536 lines on the line
+// readers' path and once per 65,536 points on the markup readers' read-ahead path.
+TEST(ReadTrackFile, LongReadsLetTheWindowShowProgress) {
+  const struct {
+    const char* generator;  // bench/make-track.py's format name
+    int16_t type;
+    int count;  // points generated
+    int calls;
+  } cases[] = {
+      {"nmea", 3, 2 * 65536 + 5, 2},  // a sentence per point
+      {"gpx", 1, 2 * 65536 + 5, 2},
+      {"gpx", 1, 65535, 0},
+  };
+  for (const auto& c : cases) {
+    Reader r;
+    const std::string input = r.folder.File(std::string("in.") + c.generator);
+    int status = -1;
+    testing::RunCommand("python3 '" + std::string(MOLVAR_SOURCE_DIR) + "/bench/make-track.py' " + c.generator + " " +
+                            std::to_string(c.count) + " '" + input + "'",
+                        &status);
+    ASSERT_EQ(status, 0) << c.generator;
+    r->TrackFileType = c.type;
+    r.platform.dialogAnswers.push_back(input);
+    r.platform.dialogAnswers.push_back(r.folder.File("out.kml"));
+    EXPECT_TRUE(ReadTrackFile(*r, false)) << c.generator;
+    EXPECT_EQ(r.platform.processEventsCalls, c.calls) << c.generator << " " << c.count;
+  }
 }
 
 }  // namespace

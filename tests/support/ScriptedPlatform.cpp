@@ -109,8 +109,6 @@ uint32_t ScriptedPlatform::TickCount() {
   return tick;
 }
 
-void ScriptedPlatform::ProcessEvents() {}
-
 bool ScriptedPlatform::Wait(const std::function<bool()>& done, int timeoutMs) {
   calls.push_back({"Wait", std::to_string(timeoutMs), {}, MsgButtons::OK, MsgIcon::None, {}, {}});
   for (int64_t waited = 0; waited < timeoutMs; waited += tickStep) {

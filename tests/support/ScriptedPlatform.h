@@ -59,7 +59,8 @@ class ScriptedPlatform : public Platform {
   void SetTopMost(WindowId window, bool topMost) override;
   void Beep(int frequencyHz, int durationMs) override;
   uint32_t TickCount() override;
-  void ProcessEvents() override;
+  void ProcessEvents() override { ++processEventsCalls; }
+  int processEventsCalls = 0;
   // Advances the scripted clock by tickStep per look and runs `whileWaiting` between looks; it
   // also sleeps 1 ms of real time per look so a real transport thread can make progress.
   bool Wait(const std::function<bool()>& done, int timeoutMs) override;
