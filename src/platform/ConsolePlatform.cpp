@@ -63,7 +63,9 @@ uint32_t ConsolePlatform::TickCount() {
 }
 
 int64_t ConsolePlatform::Now() {
-  const std::time_t now = std::time(nullptr);
+  // The fine wall clock, as Qt reads it: std::time() may read a coarse clock that lags it by a
+  // tick, so the two platforms could disagree across a second's boundary.
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
   return ToSeconds(CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
