@@ -254,20 +254,7 @@ void QrzForFarCall(Molvar& m) {
   QrzUrl(m, call, true);
 }
 
-void AgwAutoFtp(Molvar& m) {
-  AgwState& agw = m.Agw;
-  if (m.FtpReady == 0) {
-    if (!agw.FtpWindowShown) m.frmFtpSetup.window.Visible = true;
-    agw.FtpWindowShown = true;
-    return;
-  }
-  if (!m.UploadLastFile) return;
-  const int64_t now = m.platform.Now();
-  if (static_cast<double>(now - agw.LastUpload) < m.FtpUploadRate) return;
-  agw.Uploads += 1;
-  m.UploadLastFile(m, m.ProgramPath(kAgwKmlFileName), agw.Uploads);
-  agw.LastUpload = now;
-}
+void AgwAutoFtp(Molvar& m) { UploadAtRate(m, m.Agw.Upload, kAgwKmlFileName); }
 
 void ClearAgwData(Molvar& m) {
   if (m.platform.MsgBox("Are you sure you want to delete all APRS data?", "Clear APRS data", MsgButtons::YesNo,

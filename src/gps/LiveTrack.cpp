@@ -26,17 +26,7 @@ void AutoUploadLiveFile(Molvar& m) {
     live.GmapsWarned = true;
     return;
   }
-  if (m.FtpReady == 0) {
-    if (!live.FtpSetupShown) m.frmFtpSetup.window.Visible = true;
-    live.FtpSetupShown = true;
-    return;
-  }
-  if (!m.UploadLastFile) return;
-  const int64_t now = m.platform.Now();
-  if (static_cast<double>(now - live.LastUploadTime) < m.FtpUploadRate) return;
-  live.UploadCount += 1;
-  m.UploadLastFile(m, m.ProgramPath(kNmeaKmlFileName), live.UploadCount);
-  live.LastUploadTime = now;
+  UploadAtRate(m, live.Upload, kNmeaKmlFileName);
 }
 
 }  // namespace

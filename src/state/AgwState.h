@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/AgwLink.h"
+#include "state/AutoUpload.h"
 
 namespace molvar {
 
@@ -44,10 +45,7 @@ struct AgwState {
   bool Monitoring = false;
   // Monitored frames that came while a reply was awaited; the next tick takes them first.
   std::vector<AgwFrame> Pending;
-  // Automatic FTP: the FTP window was offered once; the time of the last upload (Now() seconds).
-  bool FtpWindowShown = false;
-  int64_t LastUpload = 0;
-  int32_t Uploads = 0;
+  AutoUploadState Upload;
 };
 
 }  // namespace molvar

@@ -2,6 +2,8 @@
 // What the writers keep while one file is written, and between live rewrites.
 #include <cstdint>
 
+#include "state/AutoUpload.h"
+
 namespace molvar {
 
 struct KmlState {
@@ -23,10 +25,8 @@ struct GpxState {
 
 struct LiveState {
   int32_t LastWrittenCount = 0;
-  int32_t UploadCount = 0;
-  int64_t LastUploadTime = 0;  // seconds, as Platform::Now()
+  AutoUploadState Upload;
   bool GmapsWarned = false;
-  bool FtpSetupShown = false;
 };
 
 }  // namespace molvar

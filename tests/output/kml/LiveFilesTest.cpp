@@ -424,7 +424,7 @@ TEST(LiveFtp, GoogleMapsIsRefusedOnceAndNeverUploaded) {
             "Sorry!");
   EXPECT_EQ(uploads, 0);
   EXPECT_TRUE(m.Live.GmapsWarned);
-  EXPECT_EQ(m.Live.UploadCount, 0);
+  EXPECT_EQ(m.Live.Upload.Count, 0);
   EXPECT_EQ(m.Live.LastWrittenCount, 3);
   EXPECT_FALSE(m.frmFtpSetup.window.Visible);
 }
@@ -437,7 +437,7 @@ TEST(LiveFtp, WithoutAServerTheFtpWindowIsShownOnce) {
   m.UploadLastFile = [&](Molvar&, const std::string&, int32_t) { ++uploads; };
   t.Fixes(1);
   EXPECT_TRUE(m.frmFtpSetup.window.Visible);
-  EXPECT_TRUE(m.Live.FtpSetupShown);
+  EXPECT_TRUE(m.Live.Upload.FtpWindowShown);
   // The user closes it; later fixes do not bring it back.
   m.frmFtpSetup.window.Visible = false;
   t.Fixes(2);
@@ -477,8 +477,8 @@ TEST(LiveFtp, UploadsTheFinishedFileAtTheUploadRate) {
   // The upload gets the complete new file: point 4 is in the file uploaded second.
   EXPECT_TRUE(uploads[1].file.ends_with("</kml>\r\n"));
   EXPECT_NE(uploads[1].file.find("<name>Track - 4 points</name>"), std::string::npos);
-  EXPECT_EQ(m.Live.UploadCount, 3);
-  EXPECT_EQ(m.Live.LastUploadTime, start + 25);
+  EXPECT_EQ(m.Live.Upload.Count, 3);
+  EXPECT_EQ(m.Live.Upload.LastTime, start + 25);
   EXPECT_EQ(m.Live.LastWrittenCount, 6);
   EXPECT_FALSE(m.frmFtpSetup.window.Visible);
   EXPECT_TRUE(t.platform.Messages().empty());
@@ -497,8 +497,8 @@ TEST(LiveFtp, NoUploadUnlessTickedInRealTimeModeAndAnUploaderIsPresent) {
   m.frmMain.mnuAutoFtp(0).Checked = true;
   m.UploadLastFile = nullptr;
   t.Fixes(1);
-  EXPECT_EQ(m.Live.UploadCount, 0);
-  EXPECT_EQ(m.Live.LastUploadTime, 0);
+  EXPECT_EQ(m.Live.Upload.Count, 0);
+  EXPECT_EQ(m.Live.Upload.LastTime, 0);
   EXPECT_EQ(m.Live.LastWrittenCount, 3);
   EXPECT_TRUE(t.platform.Messages().empty());
 }
