@@ -163,7 +163,7 @@ void GrabAprsData(Molvar& m, int16_t action) {
   LoadServiceHosts(m);
   f.txtInfo.Text.clear();
   if (!w.StoreClearedOnce) {
-    ClearTrackStore(m.Track, m.Nmea);
+    ClearTrackData(m);
     w.StoreClearedOnce = true;
   }
   if (action != kActionLocation) SelectAprsService(m, kServicePrimary);

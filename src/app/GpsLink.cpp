@@ -159,9 +159,7 @@ void ConnectCom(Molvar& m) {
     m.Gps.RxState = 0;
     m.Gps.RxBuffer.clear();
     if (!Downloading(m)) {
-      ClearTrackStore(m.Track, m.Nmea);
-      // A new run counts from 1 again: its first fix must not look like the last one written.
-      m.Live.LastWrittenCount = 0;
+      ClearTrackData(m);
     }
     if (Downloading(m)) {
       ConnectDownload(m);

@@ -212,7 +212,7 @@ void cmdEdit_Click(Molvar& m, int index) {
 void cmdClearTrack_Click(Molvar& m) {
   if (m.platform.MsgBox("Are you sure?", " Delete track data", MsgButtons::OKCancel, MsgIcon::Exclamation) ==
       kAnswerOK)
-    ClearTrackStore(m.Track, m.Nmea);
+    ClearTrackData(m);
 }
 
 void Form_Load(Molvar& m) {

@@ -28,6 +28,11 @@ std::string Molvar::ProgramPath(std::string_view relative) const {
   return p;
 }
 
+void ClearTrackData(Molvar& m) {
+  ClearTrackStore(m.Track, m.Nmea);
+  m.Live.LastWrittenCount = 0;
+}
+
 void ShowSnag(Molvar& m, std::string_view procedure, const std::exception& e, MsgIcon icon) {
   std::string text(procedure);
   text.append(" snag ");

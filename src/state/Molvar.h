@@ -188,6 +188,10 @@ inline void ShowProgressAt(Molvar& m, int64_t count) {
   if (count % kProgressStep == 0) m.platform.ProcessEvents();
 }
 
+// Erases the track and the last fix; the live rewrite counts from the first new fix again, so no
+// fix of the new track looks like the last one written before.
+void ClearTrackData(Molvar& m);
+
 // Procedures report caught errors through these: "<procedure> snag <description>" with the
 // title " Whoa! An error!" (input side), "<procedure> bug <description>" with the title "Error"
 // (output side).

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/Events.h"
 #include "app/GpsHandlers.h"
 #include "app/GpsLink.h"
+#include "app/MainWindow.h"
 #include "gps/SerialDevices.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/Sentences.h"
@@ -188,17 +192,24 @@ TEST(NmeaLink, DisconnectKeepsTheTrackAndReconnectClearsIt) {
   EXPECT_EQ(l.t->Track.PointCount, 0);
 }
 
-TEST(NmeaLink, ReconnectStoresEveryFixAgain) {
-  Live l;
-  l.Connect();
-  l.Send(kRmcA);
-  cmdConnect_Click(*l.t, 1);
-  l.Connect();
-  l.Send(kRmcB + kRmcA);
-  ASSERT_EQ(l.t->Track.PointCount, 2);
-  // The first fix of the new run is stored too, though the last run also ended at one point.
-  EXPECT_NEAR(l.t->Track[1].Latitude, 45.50016667, 1e-8);
-  EXPECT_NE(testing::ReadFile(l.t.folder.File("nmea.kml")).find("-75,45.50016667,"), std::string::npos);
+TEST(NmeaLink, AFreshTrackStoresEveryFixAgain) {
+  // A reconnect and "Clear track" during the run both start a new track; the last run also ended
+  // at one point, yet the new track's first fix is stored and written.
+  const std::vector<std::pair<std::string, std::function<void(Live&)>>> freshStarts = {
+      {"reconnect", [](Live& l) { cmdConnect_Click(*l.t, 1); l.Connect(); }},
+      {"clear track", [](Live& l) { l.t.platform.msgAnswers.push_back(kAnswerOK); cmdClearTrack_Click(*l.t); }},
+  };
+  for (const auto& [name, startAfresh] : freshStarts) {
+    Live l;
+    l.Connect();
+    l.Send(kRmcA);
+    startAfresh(l);
+    ASSERT_EQ(l.t->Track.PointCount, 0) << name;
+    l.Send(kRmcB + kRmcA);
+    ASSERT_EQ(l.t->Track.PointCount, 2) << name;
+    EXPECT_NEAR(l.t->Track[1].Latitude, 45.50016667, 1e-8) << name;
+    EXPECT_NE(testing::ReadFile(l.t.folder.File("nmea.kml")).find("-75,45.50016667,"), std::string::npos) << name;
+  }
 }
 
 TEST(NmeaLink, VanishedPortKeepsTrackAndLiveFile) {
