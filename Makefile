@@ -58,10 +58,10 @@ test-asan: build-asan
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The readers and writers that work on two threads, under ThreadSanitizer.
+# The readers and writers that work on two threads, under ThreadSanitizer (the build has only
+# their tests).
 test-tsan: build-tsan
-	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -R "$(TSAN_TESTS)"
-TSAN_TESTS := ^(OutputFile|LiveRewrite|ReadTrackFile|ReadGpxLine|WriteLinesInBlocks|LargeTrack|OziWriter|WriteOutputFile|ConvertFault|MolvarConvert|TrackReaderFault)\.
+	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -E '^architecture\.'
 
 # libFuzzer targets (clang): FUZZ_SECONDS per target, or the corpus replay and FUZZ_SHORT_SECONDS each.
 fuzz: deps

@@ -79,16 +79,32 @@ replay() {
   echo "$target corpus: ${#files[@]} files replayed"
 }
 
-failed=0
-for t in "${targets[@]}"; do
+check_one() {
+  local t=$1
   if [ "$mode" = regress ]; then
-    replay "$t" || { failed=1; continue; }
+    replay "$t" || return 1
     # The short run starts from the committed corpus alone, so its length does not grow with the
     # scratch corpus of earlier long runs.
     rm -rf "$build/regress-corpus/$t"
-    fuzz_for "$t" "$short" "$build/regress-corpus" || failed=1
+    fuzz_for "$t" "$short" "$build/regress-corpus"
   else
-    fuzz_for "$t" "$seconds" "$build/corpus" || failed=1
+    fuzz_for "$t" "$seconds" "$build/corpus"
   fi
+}
+
+# JOBS targets at a time: a libFuzzer run keeps one core busy.
+failed=0
+running=0
+for t in "${targets[@]}"; do
+  if [ "$running" -ge "${JOBS:-1}" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  check_one "$t" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
 done
 exit $failed
