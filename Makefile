@@ -61,7 +61,7 @@ test-asan: build-asan
 # The readers and writers that work on two threads, under ThreadSanitizer (the build has only
 # their tests).
 test-tsan: build-tsan
-	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -E '^architecture\.'
+	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
 
 # libFuzzer targets (clang): FUZZ_SECONDS per target, or the corpus replay and FUZZ_SHORT_SECONDS each.
 fuzz: deps
