@@ -16,12 +16,7 @@ namespace molvar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CutPoints;
-using testing::FileSizeLimit;
-using testing::NamesIn;
-using testing::ReadFile;
-using testing::TestProgram;
-using testing::WriteFile;
+using namespace testing;
 
 constexpr const char* kPrevious = "the previous file, not ours to lose\r\n";
 
