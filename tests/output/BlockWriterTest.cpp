@@ -11,8 +11,7 @@
 namespace molvar {
 namespace {
 
-using testing::ReadFile;
-using testing::TempFolder;
+using namespace testing;
 
 // Lines of different lengths, some points with two, so a block's text is never a fixed size.
 void FormatPoint(std::string& text, int32_t i) {

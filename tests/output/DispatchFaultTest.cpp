@@ -16,12 +16,7 @@ namespace molvar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CutPoints;
-using testing::FileSizeLimit;
-using testing::NamesIn;
-using testing::ReadFile;
-using testing::TestProgram;
-using testing::WriteFile;
+using namespace testing;
 
 constexpr const char* kPrevious = "the previous file, not ours to lose\r\n";
 
@@ -29,9 +24,11 @@ struct Format {
   const char* name;
   int16_t format;
   const char* failing;  // the procedure that reports the failed close
+  int bigPoints;        // enough for a file larger than the write buffer
 };
-const Format kFormats[] = {
-    {"t.kml", kFormatKml, "WriteKmlFooter"}, {"t.gpx", kFormatGpx, "WriteOutputFile"}, {"t.plt", kFormatOzi, "WriteOutputFile"}};
+const Format kFormats[] = {{"t.kml", kFormatKml, "WriteKmlFooter", 4000},
+                           {"t.gpx", kFormatGpx, "WriteOutputFile", 20000},
+                           {"t.plt", kFormatOzi, "WriteOutputFile", 20000}};
 
 struct FaultyDispatch : TestProgram {
   explicit FaultyDispatch(int points = 3) {
@@ -58,67 +55,40 @@ struct FaultyDispatch : TestProgram {
   fs::path out = folder.path() / "out";
 };
 
+// A small file cut at every stage; a file larger than the write buffer meets the full disk in the
+// middle, not at its close.
 TEST(DispatchFault, DiskFullAtEveryStageKeepsThePreviousFile) {
   for (const Format& f : kFormats) {
-    FaultyDispatch d;
-    const fs::path target = d.out / f.name;
-    ASSERT_TRUE(d.Write(target, f.format).empty());
-    const std::string complete = ReadFile(target.string());
-    for (const std::size_t cut : CutPoints(complete.size())) {
-      const std::string what = std::string(f.name) + " cut at " + std::to_string(cut);
-      WriteFile(target.string(), kPrevious);
-      std::vector<RecordedCall> messages;
-      {
-        FileSizeLimit full(cut);
-        messages = d.Write(target, f.format);
+    for (const bool big : {false, true}) {
+      FaultyDispatch d(big ? f.bigPoints : 3);
+      const fs::path target = d.out / f.name;
+      ASSERT_TRUE(d.Write(target, f.format).empty());
+      const std::string complete = ReadFile(target.string());
+      if (big) {
+        ASSERT_GT(complete.size(), 1u << 20) << "the file must be larger than the write buffer";
       }
-      ASSERT_EQ(messages.size(), 1u) << what;
-      EXPECT_EQ(messages[0].title, "Error");
-      EXPECT_EQ(messages[0].text, std::string(f.failing) + " bug Path/File access error (" + target.string() +
-                                      ": File too large)")
-          << what;
-      EXPECT_EQ(ReadFile(target.string()), kPrevious) << what;
-      EXPECT_EQ(NamesIn(d.out), std::vector<std::string>{f.name}) << what << ": no temporary file stays";
-      EXPECT_FALSE(d.written) << what;
-      EXPECT_FALSE(Contains(d->frmMain.txtInfo.Text, "Output:")) << what << ": " << d->frmMain.txtInfo.Text;
+      for (const std::size_t cut : big ? std::vector<std::size_t>{complete.size() / 2} : CutPoints(complete.size())) {
+        SCOPED_TRACE(std::string(f.name) + " of " + std::to_string(complete.size()) + " cut at " + std::to_string(cut));
+        WriteFile(target.string(), kPrevious);
+        std::vector<RecordedCall> messages;
+        {
+          FileSizeLimit full(cut);
+          messages = d.Write(target, f.format);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "Error");
+        EXPECT_EQ(messages[0].text,
+                  std::string(f.failing) + " bug Path/File access error (" + target.string() + ": File too large)");
+        EXPECT_EQ(ReadFile(target.string()), kPrevious);
+        EXPECT_EQ(NamesIn(d.out), std::vector<std::string>{f.name}) << "no temporary file stays";
+        EXPECT_FALSE(d.written);
+        EXPECT_FALSE(Contains(d->frmMain.txtInfo.Text, "Output:")) << d->frmMain.txtInfo.Text;
+      }
+      // Room again: the same program writes the same file.
+      EXPECT_TRUE(d.Write(target, f.format).empty());
+      EXPECT_EQ(ReadFile(target.string()), complete);
+      EXPECT_EQ(NamesIn(d.out), std::vector<std::string>{f.name});
     }
-    // Room again: the same program writes the same file.
-    EXPECT_TRUE(d.Write(target, f.format).empty());
-    EXPECT_EQ(ReadFile(target.string()), complete);
-    EXPECT_EQ(NamesIn(d.out), std::vector<std::string>{f.name});
-  }
-}
-
-// A file larger than the write buffer meets the full disk in the middle, not at its close.
-TEST(DispatchFault, DiskFullInTheMiddleOfALargeFile) {
-  const struct {
-    const char* name;
-    int16_t format;
-    int points;
-    const char* failing;
-  } cases[] = {{"big.kml", kFormatKml, 4000, "WriteKmlFooter"},
-               {"big.gpx", kFormatGpx, 20000, "WriteOutputFile"},
-               {"big.plt", kFormatOzi, 20000, "WriteOutputFile"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    FaultyDispatch d(c.points);
-    const fs::path target = d.out / c.name;
-    ASSERT_TRUE(d.Write(target, c.format).empty());
-    const std::string complete = ReadFile(target.string());
-    ASSERT_GT(complete.size(), 1u << 20) << "the file must be larger than the write buffer";
-    WriteFile(target.string(), kPrevious);
-    std::vector<RecordedCall> messages;
-    {
-      FileSizeLimit full(complete.size() / 2);
-      messages = d.Write(target, c.format);
-    }
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text,
-              std::string(c.failing) + " bug Path/File access error (" + target.string() + ": File too large)");
-    EXPECT_EQ(ReadFile(target.string()), kPrevious);
-    EXPECT_EQ(NamesIn(d.out), std::vector<std::string>{c.name});
-    EXPECT_TRUE(d.Write(target, c.format).empty());
-    EXPECT_EQ(ReadFile(target.string()), complete);
   }
 }
 

@@ -4,20 +4,13 @@
 #include <filesystem>
 
 #include "app/Refresh.h"
-#include "core/Text.h"
-#include "output/Dispatch.h"
+#include "output/OutputTesting.h"
 #include "state/TrackPasses.h"
-#include "support/Peers.h"
-#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
-using testing::ExpectInOrder;
-using testing::ReadFile;
-using testing::RunCommand;
-using testing::TestProgram;
-using testing::WriteFile;
+using namespace testing;
 
 struct Dispatch : TestProgram {
   Dispatch() {
@@ -26,12 +19,7 @@ struct Dispatch : TestProgram {
     AddPoint(45.01, -75.0, "2007-06-01 10:01:00 AM");
     AddPoint(45.02, -75.01, "2007-06-01 10:02:00 AM");
   }
-  void WriteTo(const std::string& name, int16_t format) {
-    m->OutputPath = folder.File(name);
-    m->OutputName = name;
-    m->OutputFormat = format;
-    WriteOutputFile(*m);
-  }
+  void WriteTo(const std::string& name, int16_t format) { WriteThrough(*this, name, format); }
 };
 
 TEST(WriteOutputFile, NoPointsNoFile) {
@@ -52,9 +40,9 @@ TEST(WriteOutputFile, EachFormatIsReadBackByGpsbabel) {
   for (const auto& c : cases) {
     Dispatch d;
     d.WriteTo(c.name, c.format);
-    const std::string out = RunCommand(std::string("gpsbabel -t -i ") + c.babelFormat + " -f '" + d.folder.File(c.name) +
-                                       "' -o unicsv,utc=0 -F - 2>&1");
-    ExpectInOrder(out, {"45.000000,-75.000000", "45.010000,-75.000000", "45.020000,-75.010000"});
+    ExpectInOrder(Peer(std::string("gpsbabel -t -i ") + c.babelFormat + " -f '" + d.folder.File(c.name) +
+                       "' -o unicsv,utc=0 -F -"),
+                  {"45.000000,-75.000000", "45.010000,-75.000000", "45.020000,-75.010000"});
   }
 }
 
@@ -63,7 +51,7 @@ TEST(WriteOutputFile, WptNameInTrackModeGetsThePltFormat) {
   d.WriteTo("track.wpt", kFormatOzi);
   const std::string text = ReadFile(d.folder.File("track.wpt"));
   EXPECT_TRUE(StartsWith(text, "TrackPlot Track Point File Version 1.0\r\nWGS 84\r\n")) << text;
-  EXPECT_NE(text.find("\r\n 3\r\n45, -75, 1, -777, "), std::string::npos) << text;
+  EXPECT_TRUE(Contains(text, "\r\n 3\r\n45, -75, 1, -777, ")) << text;
 }
 
 TEST(WriteOutputFile, GpxSummaryAndSegmentsMarked) {
@@ -102,7 +90,7 @@ TEST(RefreshOutput, WaypointsAreRedrawnAtTheEyeAltitude) {
   RefreshOutput(*t);
   EXPECT_EQ(t->Waypoints.at(1).WptAltitude, 1000);
   const std::string kml = ReadFile(t.folder.File("w.kml"));
-  EXPECT_NE(kml.find("-75.25,45.5,1000"), std::string::npos) << kml;
+  EXPECT_TRUE(Contains(kml, "-75.25,45.5,1000")) << kml;
   EXPECT_EQ(t->frmMain.txtInfo.Text, " Created 1 placemarks. Output: w.kml");
 }
 
@@ -122,7 +110,7 @@ TEST(RefreshOutput, TrackModesRewriteTheLastOutput) {
   d.WriteTo("t.plt", kFormatOzi);
   d.AddPoint(45.03, -75.02, "2007-06-01 10:03:00 AM");
   RefreshOutput(*d);
-  EXPECT_NE(ReadFile(d.folder.File("t.plt")).find("\r\n 4\r\n"), std::string::npos);
+  EXPECT_TRUE(Contains(ReadFile(d.folder.File("t.plt")), "\r\n 4\r\n"));
 }
 
 // What cannot be opened in Google Earth or Google Maps is said so, and nothing is started.
@@ -153,23 +141,19 @@ TEST(OpenOutput, RefusesWhatItCannotOpen) {
   }
 }
 
-TEST(OpenOutput, StartsGoogleEarthWithTheQuotedFile) {
-  TestProgram t;
-  t->OutputPath = "/x/my track.kml";
-  t->OutputName = "my track.kml";
-  OpenOutput(*t);
-  ASSERT_EQ(t.platform.CallsOf("StartProgram").size(), 1u);
-  EXPECT_EQ(t.platform.CallsOf("StartProgram")[0].text,
-            "/opt/google/earth/pro/google-earth-pro \"/x/my track.kml\"");
-}
-
-TEST(OpenOutput, RealTimeModeOpensTheNetworkLink) {
-  TestProgram t;
-  t->ProgramMode = kModeRealTimeNmea;
-  t->OutputPath = "/x/last.kml";
-  OpenOutput(*t);
-  EXPECT_EQ(t.platform.CallsOf("StartProgram").at(0).text,
-            t->GoogleEarthPath + " \"" + t->ProgramPath("gps.kml") + "\"");
+// Google Earth is started on the quoted file; in real-time mode on the network link.
+TEST(OpenOutput, StartsGoogleEarthWithTheQuotedFileOrTheNetworkLink) {
+  for (const int16_t mode : {kModeConvertTracks, kModeRealTimeNmea}) {
+    TestProgram t;
+    t->ProgramMode = mode;
+    t->OutputPath = "/x/my track.kml";
+    t->OutputName = "my track.kml";
+    OpenOutput(*t);
+    const auto starts = t.platform.CallsOf("StartProgram");
+    ASSERT_EQ(starts.size(), 1u) << mode;
+    EXPECT_EQ(starts[0].text, "/opt/google/earth/pro/google-earth-pro \"" +
+                                  (mode == kModeRealTimeNmea ? t->ProgramPath("gps.kml") : "/x/my track.kml") + "\"");
+  }
 }
 
 TEST(OpenOutput, MissingGoogleEarthAsksUntilOneStartsOrCancel) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,15 +16,14 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "support/Faults.h"
 #include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;
 
 std::size_t EntriesIn(const fs::path& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -49,9 +47,40 @@ TEST(OutputFile, LinesEndWithCrLfAndReplaceTheTargetOnClose) {
   EXPECT_EQ(out.CompletedCount(), 1);
 }
 
-TEST(OutputFile, AbandonKeepsThePreviousFile) {
+// A file of several buffers: the first two are written directly, the later ones on a thread while
+// the next fills. A failure in any of them (the first, the second, a later one, the last) is
+// reported by Close; the previous file stays.
+TEST(OutputFile, FailedWriteLeavesThePreviousFileIntact) {
   TempFolder dir;
-  const std::string path = dir.File("out.kml");
+  const std::string path = dir.File("big.kml");
+  for (const rlim_t limit : {rlim_t{4096}, rlim_t{(3 << 19) + 17}, rlim_t{5'000'000}, rlim_t{5'009'999}}) {
+    SCOPED_TRACE(limit);
+    WriteFile(path, "previous");
+    OutputFile out;
+    bool failed = false;
+    {
+      FileSizeLimit full(limit);
+      out.Open(path);
+      const std::string line(1000, 'x');
+      try {
+        for (int i = 0; i < 5000; ++i) out.Line(line);  // 5,010,000 bytes
+        out.Close();
+      } catch (const RuntimeError& e) {
+        failed = true;
+        EXPECT_TRUE(std::string(e.what()).find("big.kml") != std::string::npos) << e.what();
+      }
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(ReadFile(path) == "previous");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(out.CompletedCount(), 0);
+  }
+}
+
+// Small or large, a file given up comes to nothing and the previous one stays.
+TEST(OutputFile, FilesComeOutWholeOrNotAtAll) {
+  TempFolder dir;
+  const std::string path = dir.File("big.kml");
   WriteFile(path, "previous");
   {
     OutputFile out;
@@ -60,59 +89,6 @@ TEST(OutputFile, AbandonKeepsThePreviousFile) {
   }  // destroyed while open
   EXPECT_EQ(ReadFile(path), "previous");
   EXPECT_EQ(EntriesIn(dir.path()), 1u);
-}
-
-TEST(OutputFile, MissingFolderIsAClearError) {
-  TempFolder dir;
-  OutputFile out;
-  try {
-    out.Open(dir.File("no/such/folder/out.kml"));
-    ADD_FAILURE();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.Number(), kErrPathNotFound);
-    EXPECT_NE(std::string(e.what()).find("out.kml"), std::string::npos);
-  }
-  EXPECT_FALSE(out.IsOpen());
-}
-
-// A file of several buffers: the first two are written directly, the later ones on a thread while
-// the next fills. A failure in any of them (the first, the second, a later one, the last) is
-// reported by Close; the previous file stays.
-TEST(OutputFile, FailedWriteLeavesThePreviousFileIntact) {
-  TempFolder dir;
-  const std::string path = dir.File("big.kml");
-  // A file size limit makes writes fail the way a full disk does.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  for (const rlim_t limit : {rlim_t{4096}, rlim_t{(3 << 19) + 17}, rlim_t{5'000'000}, rlim_t{5'009'999}}) {
-    SCOPED_TRACE(limit);
-    WriteFile(path, "previous");
-    rlimit small = old;
-    small.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    OutputFile out;
-    out.Open(path);
-    const std::string line(1000, 'x');
-    bool failed = false;
-    try {
-      for (int i = 0; i < 5000; ++i) out.Line(line);  // 5,010,000 bytes
-      out.Close();
-    } catch (const RuntimeError& e) {
-      failed = true;
-      EXPECT_NE(std::string(e.what()).find("big.kml"), std::string::npos);
-    }
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_TRUE(failed);
-    EXPECT_TRUE(ReadFile(path) == "previous");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
-    EXPECT_EQ(out.CompletedCount(), 0);
-  }
-}
-
-TEST(OutputFile, LargeFilesComeOutWholeOrNotAtAll) {
-  TempFolder dir;
-  const std::string path = dir.File("big.kml");
   std::string expected;
   {
     OutputFile out;
@@ -147,18 +123,8 @@ TEST(OutputFile, LargeFilesComeOutWholeOrNotAtAll) {
   EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
-TEST(OutputFile, PrivateFilesAreOwnerOnly) {
-  TempFolder dir;
-  const std::string path = dir.File("Molvar.ini");
-  WriteFileAtomically(path, "00=x\r\n", true, true);
-  struct stat st{};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(ReadFile(path), "00=x\r\n");
-}
-
 // The permission bits the user gave an output survive its replacement; a new output gets the
-// umask's mode; a private file is owner-only whatever it was before.
+// umask's mode; a private file is owner-only whatever it was before. Written durably or not.
 TEST(OutputFile, ReplacingKeepsThePermissionsTheUserSet) {
   struct Case {
     std::optional<mode_t> previous;  // no value: the output is new
@@ -172,19 +138,22 @@ TEST(OutputFile, ReplacingKeepsThePermissionsTheUserSet) {
   };
   const mode_t oldMask = ::umask(027);
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::oct << "previous " << c.previous.value_or(0) << " private " << c.privateFile);
-    TempFolder dir;
-    const std::string path = dir.File("out.kml");
-    if (c.previous) {
-      WriteFile(path, "previous");
-      ASSERT_EQ(::chmod(path.c_str(), *c.previous), 0);
+    for (const bool durable : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << std::oct << "previous " << c.previous.value_or(0) << " private "
+                                        << c.privateFile << " durable " << durable);
+      TempFolder dir;
+      const std::string path = dir.File("out.kml");
+      if (c.previous) {
+        WriteFile(path, "previous");
+        ASSERT_EQ(::chmod(path.c_str(), *c.previous), 0);
+      }
+      WriteFileAtomically(path, "new\r\n", durable, c.privateFile);
+      struct stat st{};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.expected);
+      EXPECT_EQ(ReadFile(path), "new\r\n");
+      EXPECT_EQ(EntriesIn(dir.path()), 1u);
     }
-    WriteFileAtomically(path, "new\r\n", false, c.privateFile);
-    struct stat st{};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, c.expected);
-    EXPECT_EQ(ReadFile(path), "new\r\n");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
   }
   ::umask(oldMask);
 }
@@ -257,15 +226,18 @@ TEST(OutputFile, ALinkAtTheOutputPathKeepsPointingWhereItDid) {
   }
 }
 
-// A link that cannot end in a file fails as a missing folder does, and the link stays.
-TEST(OutputFile, ALinkThatEndsNowhereIsAClearErrorAndStays) {
+// A missing folder is a clear error naming the file; so is a link that cannot end in a file, and
+// the link stays.
+TEST(OutputFile, AMissingFolderOrALinkThatEndsNowhereIsAClearError) {
   struct Case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> links;
     int number;
+    const char* output = "out.kml";
   };
   const Case cases[] = {
-      {"into a missing folder", {{"out.kml", "no/such/folder/real.kml"}}, kErrPathNotFound},
+      {"missing folder", {}, kErrPathNotFound, "no/such/folder/out.kml"},
+      {"link into a missing folder", {{"out.kml", "no/such/folder/real.kml"}}, kErrPathNotFound},
       {"loop", {{"out.kml", "a.kml"}, {"a.kml", "out.kml"}}, kErrPathFileAccess},
       {"self", {{"out.kml", "out.kml"}}, kErrPathFileAccess},
   };
@@ -276,14 +248,15 @@ TEST(OutputFile, ALinkThatEndsNowhereIsAClearErrorAndStays) {
     const auto before = Tree(dir.path());
     OutputFile out;
     try {
-      out.Open(dir.File("out.kml"));
+      out.Open(dir.File(c.output));
       out.Line("new");
       out.Close();
       ADD_FAILURE() << "no error";
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.Number(), c.number);
-      EXPECT_NE(std::string(e.what()).find(dir.File("out.kml")), std::string::npos) << e.what();
+      EXPECT_TRUE(std::string(e.what()).find(dir.File(c.output)) != std::string::npos) << e.what();
     }
+    EXPECT_FALSE(out.IsOpen());
     EXPECT_EQ(Tree(dir.path()), before);
   }
 }

@@ -7,42 +7,35 @@
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "core/OutputFile.h"
-#include "core/Text.h"
 #include "input/OziTrack.h"
-#include "output/Dispatch.h"
 #include "state/TrackPasses.h"
-#include "support/Peers.h"
-#include "support/TestProgram.h"
+#include "output/OutputTesting.h"
 
 namespace molvar {
 namespace {
 
-using testing::ExpectInOrder;
-using testing::ReadFile;
-using testing::RunCommand;
-using testing::TestProgram;
+using namespace testing;
 
 std::string_view TrimCr(std::string_view line) {
   return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
 }
 
-std::string Golden(const std::string& name) { return ReadFile(std::string(MOLVAR_GOLDEN_DIR) + "/ozi/" + name); }
-
-// A Ozi track through the dispatcher.
-void WriteTrack(TestProgram& t, const std::string& name) {
+// A waypoint file of the program's waypoints; its path.
+std::string WriteWaypoints(TestProgram& t, const std::string& name) {
+  OutputFile out;
   Molvar& m = *t;
   m.OutputPath = t.folder.File(name);
-  m.OutputName = name;
-  m.OutputFormat = kFormatOzi;
-  WriteOutputFile(m);
+  WriteOziHeader(m, out, m.OutputPath, kOziWaypoints);
+  for (int32_t k = 1; k <= m.Waypoints.WptCount; ++k) WriteOziWaypoint(m, out, k);
+  out.Close();
+  return m.OutputPath;
 }
 
 // Three points over local midnight, two hours ahead of GMT, titled Lake.
 void AddLakeTrack(TestProgram& t) {
   Molvar& m = *t;
   m.GmtMinutes = 120;
-  m.frmMain.chkUseFilename.Value = 0;
-  m.frmMain.txtTitle.Text = "Lake";
+  Titled(m, "Lake");
   m.frmMain.sldrWidth.Value = 2;
   m.UserColorPointer = 0;
   t.AddPoint(45.0000004, -75.1234567, "2007-06-01 02:05:09 PM");
@@ -52,17 +45,17 @@ void AddLakeTrack(TestProgram& t) {
   m.Track.at(3).Altitude = 1000;
 }
 
-TEST(OziWriter, TrackMatchesTheHandWrittenFile) {
+// gpsbabel reads the points back, and so does our own track reader.
+TEST(OziWriter, TrackMatchesTheHandWrittenFileAndIsReadBack) {
   TestProgram t;
   AddLakeTrack(t);
-  WriteTrack(t, "lake.plt");
+  WriteThrough(t, "lake.plt", kFormatOzi);
   const std::string path = t.folder.File("lake.plt");
-  EXPECT_EQ(ReadFile(path), Golden("track.plt"));
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text, Golden("ozi/track.plt"));
   EXPECT_TRUE(t.platform.Messages().empty());
 
-  int rc = -1;
-  const std::string babel = RunCommand("gpsbabel -t -i ozi -f '" + path + "' -o unicsv,utc=0 -F - 2>&1", &rc);
-  EXPECT_EQ(rc, 0) << babel;
+  const std::string babel = Peer("gpsbabel -t -i ozi -f '" + path + "' -o unicsv,utc=0 -F -");
   // Six decimals of a day are within a second of the time written.
   const auto lines = SplitFields(babel, "\n");
   ASSERT_GE(lines.count, 4) << babel;
@@ -82,19 +75,12 @@ TEST(OziWriter, TrackMatchesTheHandWrittenFile) {
     const double seconds = Val(Mid(time, 1, 2)) * 3600 + Val(Mid(time, 4, 2)) * 60 + Val(Mid(time, 7));
     EXPECT_NEAR(seconds, e.seconds, 1.0) << line;
   }
-}
 
-TEST(OziWriter, OurTrackReaderReadsTheTrackBack) {
-  TestProgram t;
-  AddLakeTrack(t);
-  WriteTrack(t, "lake.plt");
-  const std::string text = ReadFile(t.folder.File("lake.plt"));
-  const std::vector<std::string> written{"2007-06-01 02:05:09 PM", "2007-06-01 02:06:09 PM", "2007-06-02 12:30:00 AM"};
   TestProgram back;
   back->GmtMinutes = 120;
-  const auto lines = SplitFields(text, "\n");
-  ASSERT_EQ(lines.count, 10);  // six head lines, three points, nothing after the last line end
-  for (int n = 7; n <= 9; ++n) ReadOziTrackLine(*back, TrimCr(lines[n]));
+  const auto fileLines = SplitFields(text, "\n");
+  ASSERT_EQ(fileLines.count, 10);  // six head lines, three points, nothing after the last line end
+  for (int n = 7; n <= 9; ++n) ReadOziTrackLine(*back, TrimCr(fileLines[n]));
   ASSERT_EQ(back->Track.PointCount, 3);
   EXPECT_EQ(back->Track.at(1).Latitude, 45.0);
   EXPECT_EQ(back->Track.at(1).Longitude, -75.123457);
@@ -102,7 +88,7 @@ TEST(OziWriter, OurTrackReaderReadsTheTrackBack) {
   EXPECT_EQ(back->Track.at(2).Altitude, 100);
   EXPECT_EQ(back->Track.at(3).Altitude, 1000);
   EXPECT_EQ(back->Track.at(3).Flag, 1);
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(back->Track.at(i).DateTime.view(), written[static_cast<std::size_t>(i - 1)]);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(back->Track.at(i).DateTime.view(), t->Track.at(i).DateTime.view());
 }
 
 TEST(OziWriter, AltitudeFeetWithNoAltitudeValue) {
@@ -146,8 +132,7 @@ TEST(OziWriter, HeadOfTrackAndWaypointFiles) {
   OutputFile out;
   TestProgram t;
   Molvar& m = *t;
-  m.frmMain.chkUseFilename.Value = 0;
-  m.frmMain.txtTitle.Text = "Big, wet\r\nlake";
+  Titled(m, "Big, wet\r\nlake");
   m.frmMain.sldrWidth.Value = 5;
   m.UserColorPointer = 6;  // orange, 4DABFB in blue-green-red order
   m.OutputPath = t.folder.File("head.plt");
@@ -189,20 +174,11 @@ void AddLakeWaypoints(Molvar& m) {
 }
 
 TEST(OziWriter, WaypointsMatchTheHandWrittenFileAndGpsbabelReadsThem) {
-  OutputFile out;
   TestProgram t;
-  Molvar& m = *t;
-  AddLakeWaypoints(m);
-  m.OutputPath = t.folder.File("lake.wpt");
-  WriteOziHeader(m, out, m.OutputPath, kOziWaypoints);
-  WriteOziWaypoint(m, out, 1);
-  WriteOziWaypoint(m, out, 2);
-  out.Close();
-  EXPECT_EQ(ReadFile(m.OutputPath), Golden("waypoints.wpt"));
-
-  int rc = -1;
-  const std::string babel = RunCommand("gpsbabel -i ozi -f '" + m.OutputPath + "' -o unicsv -F - 2>&1", &rc);
-  EXPECT_EQ(rc, 0) << babel;
+  AddLakeWaypoints(*t);
+  const std::string path = WriteWaypoints(t, "lake.wpt");
+  EXPECT_EQ(ReadFile(path), Golden("ozi/waypoints.wpt"));
+  const std::string babel = Peer("gpsbabel -i ozi -f '" + path + "' -o unicsv -F -");
   ExpectInOrder(babel, {"1,45.421500,-75.697200,\"P1\",70.1,\"Parliament\xC3\x91 Ottawa\"",
                         "2,-33.856800,151.215300,\"Lake\xC3\x91 north\",,\"Fish  And  Chips\""});
   EXPECT_EQ(babel.find("-777"), std::string::npos) << babel;  // read as no altitude
@@ -252,28 +228,20 @@ TEST(OziWriter, WaypointTextMatchesTheHandWrittenFileAndGpsbabelReadsIt) {
       {"8-bit text", "M\xFCnster", "M\xC3\xBCnster"},
       {"comma", "Z\xC3\xBCrich, Altstadt", "Z\xC3\xBCrich\xC3\x91 Altstadt"},
   };
-  OutputFile out;
   TestProgram t;
-  Molvar& m = *t;
   for (std::size_t k = 1; k <= std::size(rows); ++k) {
-    Waypoint& w = m.Waypoints.Add();
+    Waypoint& w = t->Waypoints.Add();
     w.WptLatitude = static_cast<double>(k);
     w.WptLongitude = 10.0 * static_cast<double>(k);
     w.WptName = rows[k - 1].name;
   }
-  m.OutputPath = t.folder.File("text.wpt");
-  WriteOziHeader(m, out, m.OutputPath, kOziWaypoints);
-  for (int32_t k = 1; k <= static_cast<int32_t>(std::size(rows)); ++k) WriteOziWaypoint(m, out, k);
-  out.Close();
-  EXPECT_EQ(ReadFile(m.OutputPath), Golden("waypoints_text.wpt"));
-
-  int rc = -1;
-  const std::string babel = RunCommand("gpsbabel -i ozi -f '" + m.OutputPath + "' -o unicsv -F - 2>&1", &rc);
-  EXPECT_EQ(rc, 0) << babel;
+  const std::string path = WriteWaypoints(t, "text.wpt");
+  EXPECT_EQ(ReadFile(path), Golden("ozi/waypoints_text.wpt"));
+  const std::string babel = Peer("gpsbabel -i ozi -f '" + path + "' -o unicsv -F -");
   for (std::size_t k = 1; k <= std::size(rows); ++k) {
     const Row& row = rows[k - 1];
     const std::string n = std::to_string(k);
-    EXPECT_NE(babel.find("\n" + n + "," + n + ".000000," + n + "0.000000,\"" + row.read + "\""), std::string::npos)
+    EXPECT_TRUE(Contains(babel, "\n" + n + "," + n + ".000000," + n + "0.000000,\"" + row.read + "\""))
         << row.what << "\n" << babel;
   }
 }
@@ -282,8 +250,7 @@ TEST(OziWriter, TrackTitleIsWindows1252) {
   OutputFile out;
   TestProgram t;
   Molvar& m = *t;
-  m.frmMain.chkUseFilename.Value = 0;
-  m.frmMain.txtTitle.Text = "M\xC3\xBCnster, \xE2\x82\xAC \xE6\x9D\xB1";
+  Titled(m, "M\xC3\xBCnster, \xE2\x82\xAC \xE6\x9D\xB1");
   m.frmMain.sldrWidth.Value = 2;
   m.UserColorPointer = 0;
   t.AddPoint(45.0, -75.0, "2007-06-01 10:00:00 AM");
@@ -292,30 +259,23 @@ TEST(OziWriter, TrackTitleIsWindows1252) {
   WriteOziHeader(m, out, m.OutputPath, kOziTrack);
   WriteOziTrackPoints(m, out);
   out.Close();
-  const std::string text = ReadFile(m.OutputPath);
-  EXPECT_NE(text.find("\r\n0,2,255,M\xFCnster\xD1 \x80 ?,1,0,0,0\r\n"), std::string::npos) << text;
-  const std::string babel = RunCommand("gpsbabel -t -i ozi -f '" + m.OutputPath + "' -o gpx -F - 2>&1");
-  EXPECT_NE(babel.find("<name>M\xC3\xBCnster\xC3\x91 \xE2\x82\xAC ?</name>"), std::string::npos) << babel;
+  EXPECT_TRUE(Contains(ReadFile(m.OutputPath), "\r\n0,2,255,M\xFCnster\xD1 \x80 ?,1,0,0,0\r\n"));
+  EXPECT_TRUE(Contains(Peer("gpsbabel -t -i ozi -f '" + m.OutputPath + "' -o gpx -F -"),
+                       "<name>M\xC3\xBCnster\xC3\x91 \xE2\x82\xAC ?</name>"));
 }
 
 // The fields our Ozi waypoint reader takes: 2 name, 3 latitude, 4 longitude, 11 description,
 // 15 altitude in feet (-777 none), each trimmed.
 TEST(OziWriter, WaypointFieldsAreWhereOurReaderTakesThem) {
-  OutputFile out;
   TestProgram t;
-  Molvar& m = *t;
-  AddLakeWaypoints(m);
-  Waypoint& c = m.Waypoints.Add();
+  AddLakeWaypoints(*t);
+  Waypoint& c = t->Waypoints.Add();
   c.WptName = "x,y,z,";
   c.WptLatitude = 1.5;
   c.WptLongitude = -2.25;
   c.WptAltitude = 2000;
   c.WptDescription = "a,b\nc";
-  m.OutputPath = t.folder.File("fields.wpt");
-  WriteOziHeader(m, out, m.OutputPath, kOziWaypoints);
-  for (int32_t k = 1; k <= 3; ++k) WriteOziWaypoint(m, out, k);
-  out.Close();
-  const std::string text = ReadFile(m.OutputPath);
+  const std::string text = ReadFile(WriteWaypoints(t, "fields.wpt"));
   const auto lines = SplitFields(text, "\n");
   ASSERT_EQ(lines.count, 8);
   struct Expected {

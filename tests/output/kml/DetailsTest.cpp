@@ -1,6 +1,7 @@
 // The details folder: one dot per track point, grouped by segment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,29 +10,16 @@
 #include "core/Errors.h"
 #include "output/kml/Details.h"
 #include "state/TrackPasses.h"
+#include "output/OutputTesting.h"
 #include "support/KmlTesting.h"
 
 namespace molvar {
 namespace {
 
-using testing::ExpectBox;
-using testing::TestProgram;
-using molvar::ScriptedPlatform;
-using testing::WrittenLines;
-
-std::vector<std::string> StartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
-  std::vector<std::string> found;
-  for (const auto& l : lines) {
-    if (l.rfind(prefix, 0) == 0) found.push_back(l);
-  }
-  return found;
-}
+using namespace testing;
 
 std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == line) return i;
-  }
-  return lines.size();
+  return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
 }
 
 std::vector<std::string> Details(TestProgram& t) {

@@ -6,20 +6,14 @@
 
 #include "core/Errors.h"
 #include "core/OutputFile.h"
-#include "core/Text.h"
 #include "output/kml/KmlFrame.h"
+#include "output/OutputTesting.h"
 #include "support/KmlTesting.h"
 
 namespace molvar {
 namespace {
 
-using testing::ExpectBox;
-using testing::ExpectBugBox;
-using testing::ExpectPeersRead;
-using testing::ReadFile;
-using testing::TestProgram;
-using testing::WriteTrack;
-using testing::WrittenLines;
+using namespace testing;
 
 void AddTwoPoints(TestProgram& t) {
   t.AddPoint(45.0, -75.0, "2007-05-01 10:00:00 AM");
@@ -35,18 +29,11 @@ void ExpectTwoPointsRead(const std::string& path, bool details) {
   ExpectPeersRead(path, points, {{{-75, 45, 0}, {-75, 45.01, 0}}});
 }
 
-std::size_t CountOf(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 TEST(KmlFrame, EmptyTitleWarnsOnceAndNamesTheDocumentEnterTitleHere) {
   TestProgram t;
   Molvar& m = *t;
   AddTwoPoints(t);
-  m.frmMain.chkUseFilename.Value = 0;
-  m.frmMain.txtTitle.Text = "";
+  Titled(m, "");
   m.frmMain.chkAuto.Value = 0;
   WriteTrack(t, "untitled.kml");
   ASSERT_EQ(t.platform.Messages().size(), 1u);

@@ -14,13 +14,7 @@
 namespace molvar {
 namespace {
 
-using testing::Coord;
-using testing::ExpectPeersRead;
-using testing::KmlGolden;
-using testing::LineCoords;
-using testing::ReadFile;
-using testing::TestProgram;
-using testing::WriteTrack;
+using namespace testing;
 
 // Points 0.01 degree apart along the meridian, one minute apart from 10:00 AM, with these speeds.
 void AddMeridianPoints(TestProgram& t, std::initializer_list<double> speeds) {

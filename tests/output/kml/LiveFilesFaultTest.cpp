@@ -16,12 +16,7 @@
 namespace molvar {
 namespace {
 
-using testing::CutPoints;
-using testing::FileSizeLimit;
-using testing::NamesIn;
-using testing::ReadFile;
-using testing::Rmc;
-using testing::TestProgram;
+using namespace testing;
 
 const char* const kFixes[] = {"100000", "100010", "100020"};
 const char* const kLatitudes[] = {"4500.0000", "4500.6000", "4501.2000"};

@@ -14,27 +14,14 @@
 #include "output/kml/KmlFrame.h"
 #include "output/kml/LiveFiles.h"
 #include "support/Faults.h"
+#include "output/OutputTesting.h"
 #include "support/KmlTesting.h"
 #include "support/Sentences.h"
-#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
-using testing::ExpectBox;
-using testing::ExpectBugBox;
-using testing::ExpectInOrder;
-using testing::ExpectWellFormedXml;
-using testing::FileSizeLimit;
-using testing::NamesIn;
-using testing::ReadFile;
-using testing::Rmc;
-using testing::RunCommand;
-using testing::TestProgram;
-
-std::string Golden(const std::string& name, const std::string& folder) {
-  return Replace(ReadFile(std::string(MOLVAR_GOLDEN_DIR) + "/live/" + name), "{FOLDER}", folder);
-}
+using namespace testing;
 
 // Latitude text of 45 degrees and `hundredths` hundredths of a degree north.
 std::string Latitude(int hundredths) {
@@ -69,12 +56,34 @@ struct Live : TestProgram {
     }
   }
   int sent = 0;
+
+  // Automatic uploads ticked and possible, with an uploader that records what it is given.
+  struct Upload {
+    int32_t count;
+    int64_t at;
+    std::string file;
+  };
+  std::vector<Upload> uploads;
+  void UploadEvery(double seconds) {
+    m->frmMain.mnuAutoFtp(0).Checked = true;
+    m->FtpReady = 1;
+    m->FtpUploadRate = seconds;
+    m->UploadLastFile = [this](Molvar& p, const std::string& path, int32_t count) {
+      uploads.push_back({count, p.platform.Now(), ReadFile(path)});
+    };
+  }
+  std::vector<int32_t> UploadCounts() const {
+    std::vector<int32_t> counts;
+    for (const Upload& u : uploads) counts.push_back(u.count);
+    return counts;
+  }
 };
 
-size_t CountOf(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
+// ogrinfo reads the file without an error; what it printed.
+std::string OgrRead(const std::string& path) {
+  const std::string ogr = Peer("ogrinfo -ro -al '" + path + "'");
+  EXPECT_FALSE(Contains(ogr, "ERROR")) << ogr;
+  return ogr;
 }
 
 // The href of a network-link file, as an XML reader sees it.
@@ -100,7 +109,7 @@ TEST(LiveLinkFiles, LinkFilesAreTheHandWrittenFilesAndPointAtNmeaKml) {
       WriteGpsLinkFile(*t);
     }
     const std::string path = t.folder.File(web ? "gpslink.kml" : "gps.kml");
-    EXPECT_EQ(ReadFile(path), Golden(web ? "gpslink.kml" : "gps.kml", t.folder.path().string()));
+    EXPECT_EQ(ReadFile(path), Golden(web ? "live/gpslink.kml" : "live/gps.kml", t.folder.path().string()));
     ExpectWellFormedXml(path);
     EXPECT_EQ(LinkTarget(path), web ? "http://example.org/live/nmea.kml" : t.NmeaKml());
     EXPECT_TRUE(t.platform.Messages().empty());
@@ -160,7 +169,7 @@ TEST(LiveNmeaKml, ThreeFixesWriteTheHandWrittenDocument) {
   t.Fix("$GPRMC,100010,A,4500.6000,N,07500.0000,W,010.0,000.0,061226,,*0A\r\n");
   t.Fix("$GPRMC,100020,A,4501.2000,N,07500.0000,W,006.663,045.0,061226,,*09\r\n");
   const std::string path = t.NmeaKml();
-  EXPECT_EQ(ReadFile(path), Golden("nmea.kml", t.folder.path().string()));
+  EXPECT_EQ(ReadFile(path), Golden("live/nmea.kml", t.folder.path().string()));
   EXPECT_TRUE(t.platform.Messages().empty());
   EXPECT_EQ(m.Live.LastWrittenCount, 3);
   EXPECT_TRUE(m.OutputPath.empty()) << "the live file is not the conversion's output";
@@ -171,11 +180,7 @@ TEST(LiveNmeaKml, ThreeFixesWriteTheHandWrittenDocument) {
   EXPECT_TRUE(t.platform.CallsOf("StartProgram").empty());
 
   ExpectWellFormedXml(path);
-  int rc = -1;
-  const std::string ogr = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1", &rc);
-  EXPECT_EQ(rc, 0) << ogr;
-  EXPECT_EQ(ogr.find("ERROR"), std::string::npos) << ogr;
-  ExpectInOrder(ogr,
+  ExpectInOrder(OgrRead(path),
                 {"Start  10:00:00 AM", "POINT Z (-75 45 0)", "Finish  10:00:20 AM 2.22 km", "POINT Z (-75 45.02 0)",
                  "Fastest (18.5 kph at point 2)", "12.3 kph  Alt: 3 feet  Hdg: 45\xC2\xB0", "Track - 3 points",
                  "LINESTRING Z (-75 45 1,-75 45.01 1,-75 45.02 1)"});
@@ -191,15 +196,9 @@ TEST(LiveNmeaKml, GoogleEarthFollowsTheLinkToAReadableFile) {
   // so the link is followed the way Google Earth does and the target is read instead.
   const std::string target = LinkTarget(link);
   ASSERT_EQ(target, t.NmeaKml());
-  int rc = -1;
-  const std::string ogr = RunCommand("ogrinfo -ro -al '" + target + "' 2>&1", &rc);
-  EXPECT_EQ(rc, 0) << ogr;
-  EXPECT_EQ(ogr.find("ERROR"), std::string::npos) << ogr;
-  ExpectInOrder(ogr, {"18.5 kph  Alt: 3 feet  Hdg: 90\xC2\xB0", "POINT Z (-75 45.02 0)", "Track - 3 points",
-                      "LINESTRING Z (-75 45 1,-75 45.01 1,-75 45.02 1)"});
-  const std::string babel = RunCommand("gpsbabel -i kml -f '" + target + "' -o unicsv -F - 2>&1", &rc);
-  EXPECT_EQ(rc, 0) << babel;
-  EXPECT_NE(babel.find("45.020000"), std::string::npos) << babel;
+  ExpectInOrder(OgrRead(target), {"18.5 kph  Alt: 3 feet  Hdg: 90\xC2\xB0", "POINT Z (-75 45.02 0)", "Track - 3 points",
+                                  "LINESTRING Z (-75 45 1,-75 45.01 1,-75 45.02 1)"});
+  EXPECT_TRUE(Contains(Peer("gpsbabel -i kml -f '" + target + "' -o unicsv -F -"), "45.020000"));
 }
 
 // Below 1 km/h a fix is stationary; the heading shows when it is not 0.
@@ -379,14 +378,10 @@ TEST(LiveRewrite, AReaderInTheMiddleOfTheFileKeepsReadingTheOldOne) {
 TEST(LiveRewrite, AFailedWriteIsNotUploaded) {
   Live t;
   Molvar& m = *t;
-  m.frmMain.mnuAutoFtp(0).Checked = true;
-  m.FtpReady = 1;
-  m.FtpUploadRate = 10;
-  std::vector<int32_t> uploads;
-  m.UploadLastFile = [&](Molvar&, const std::string&, int32_t count) { uploads.push_back(count); };
+  t.UploadEvery(10);
   t.platform.now = 1000;
   t.Fixes(2);
-  ASSERT_EQ(uploads, std::vector<int32_t>{1});
+  ASSERT_EQ(t.UploadCounts(), std::vector<int32_t>{1});
   const std::string before = ReadFile(t.NmeaKml());
   for (int i = 0; i < 20000; ++i) t.AddPoint(45.1 + i * 1e-5, -75.0, "2026-12-06 10:05:00 AM");
   t.platform.now = 100000;
@@ -397,12 +392,12 @@ TEST(LiveRewrite, AFailedWriteIsNotUploaded) {
   EXPECT_EQ(ReadFile(t.NmeaKml()), before);
   ASSERT_EQ(t.platform.Messages().size(), 1u);
   ExpectBugBox(t.platform.Messages()[0], "WriteKmlFooter bug ");
-  EXPECT_EQ(uploads, std::vector<int32_t>{1});
+  EXPECT_EQ(t.UploadCounts(), std::vector<int32_t>{1});
   EXPECT_EQ(m.Live.LastWrittenCount, 2);
   EXPECT_EQ(NamesIn(t.folder.path()), std::vector<std::string>{"nmea.kml"});
   t.Fix(Rmc("101010", "4503.6000", "010.0", "090.0"));
   EXPECT_EQ(m.Live.LastWrittenCount, 20004);
-  EXPECT_EQ(uploads, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(t.UploadCounts(), (std::vector<int32_t>{1, 2}));
   const std::string after = ReadFile(t.NmeaKml());
   EXPECT_TRUE(Contains(after, "<name>Track - 20004 points</name>"));
   EXPECT_TRUE(after.ends_with("</Folder>\r\n</kml>\r\n"));
@@ -412,17 +407,14 @@ TEST(LiveFtp, GoogleMapsIsRefusedOnceAndNeverUploaded) {
   Live t;
   Molvar& m = *t;
   m.OutputMode = kOutputGoogleMaps;
-  m.frmMain.mnuAutoFtp(0).Checked = true;
-  m.FtpReady = 1;
-  int uploads = 0;
-  m.UploadLastFile = [&](Molvar&, const std::string&, int32_t) { ++uploads; };
+  t.UploadEvery(0);
   t.Fixes(3);
   ASSERT_EQ(t.platform.Messages().size(), 1u);
   ExpectBox(t.platform.Messages()[0],
             "You cannot auto-ftp a GoogleMap file, as GoogleMap\r\ndoes not support live network links.\r\n"
             "Use Program Mode / Output to Google Earth instead.",
             "Sorry!");
-  EXPECT_EQ(uploads, 0);
+  EXPECT_TRUE(t.uploads.empty());
   EXPECT_TRUE(m.Live.GmapsWarned);
   EXPECT_EQ(m.Live.Upload.Count, 0);
   EXPECT_EQ(m.Live.LastWrittenCount, 3);
@@ -432,9 +424,8 @@ TEST(LiveFtp, GoogleMapsIsRefusedOnceAndNeverUploaded) {
 TEST(LiveFtp, WithoutAServerTheFtpWindowIsShownOnce) {
   Live t;
   Molvar& m = *t;
-  m.frmMain.mnuAutoFtp(0).Checked = true;
-  int uploads = 0;
-  m.UploadLastFile = [&](Molvar&, const std::string&, int32_t) { ++uploads; };
+  t.UploadEvery(0);
+  m.FtpReady = 0;
   t.Fixes(1);
   EXPECT_TRUE(m.frmFtpSetup.window.Visible);
   EXPECT_TRUE(m.Live.Upload.FtpWindowShown);
@@ -442,7 +433,7 @@ TEST(LiveFtp, WithoutAServerTheFtpWindowIsShownOnce) {
   m.frmFtpSetup.window.Visible = false;
   t.Fixes(2);
   EXPECT_FALSE(m.frmFtpSetup.window.Visible);
-  EXPECT_EQ(uploads, 0);
+  EXPECT_TRUE(t.uploads.empty());
   EXPECT_EQ(m.Live.LastWrittenCount, 3);
   EXPECT_TRUE(t.platform.Messages().empty());
 }
@@ -450,33 +441,20 @@ TEST(LiveFtp, WithoutAServerTheFtpWindowIsShownOnce) {
 TEST(LiveFtp, UploadsTheFinishedFileAtTheUploadRate) {
   Live t;
   Molvar& m = *t;
-  m.frmMain.mnuAutoFtp(0).Checked = true;
-  m.FtpReady = 1;
-  m.FtpUploadRate = 10;
-  struct Upload {
-    int32_t count;
-    int64_t at;
-    std::string file;
-  };
-  std::vector<Upload> uploads;
-  m.UploadLastFile = [&](Molvar& p, const std::string& path, int32_t count) {
-    uploads.push_back({count, p.platform.Now(), ReadFile(path)});
-  };
+  t.UploadEvery(10);
   const int64_t start = 45000LL * 86400;
   for (const int64_t at : {0, 5, 9, 10, 19, 25}) {
     t.platform.now = start + at;
     t.Fixes(1);
   }
-  ASSERT_EQ(uploads.size(), 3u);
-  EXPECT_EQ(uploads[0].count, 1);
-  EXPECT_EQ(uploads[0].at, start);
-  EXPECT_EQ(uploads[1].count, 2);
-  EXPECT_EQ(uploads[1].at, start + 10);
-  EXPECT_EQ(uploads[2].count, 3);
-  EXPECT_EQ(uploads[2].at, start + 25);
+  EXPECT_EQ(t.UploadCounts(), (std::vector<int32_t>{1, 2, 3}));
+  ASSERT_EQ(t.uploads.size(), 3u);
+  EXPECT_EQ(t.uploads[0].at, start);
+  EXPECT_EQ(t.uploads[1].at, start + 10);
+  EXPECT_EQ(t.uploads[2].at, start + 25);
   // The upload gets the complete new file: point 4 is in the file uploaded second.
-  EXPECT_TRUE(uploads[1].file.ends_with("</kml>\r\n"));
-  EXPECT_NE(uploads[1].file.find("<name>Track - 4 points</name>"), std::string::npos);
+  EXPECT_TRUE(t.uploads[1].file.ends_with("</kml>\r\n"));
+  EXPECT_TRUE(Contains(t.uploads[1].file, "<name>Track - 4 points</name>"));
   EXPECT_EQ(m.Live.Upload.Count, 3);
   EXPECT_EQ(m.Live.Upload.LastTime, start + 25);
   EXPECT_EQ(m.Live.LastWrittenCount, 6);
@@ -487,11 +465,10 @@ TEST(LiveFtp, UploadsTheFinishedFileAtTheUploadRate) {
 TEST(LiveFtp, NoUploadUnlessTickedInRealTimeModeAndAnUploaderIsPresent) {
   Live t;
   Molvar& m = *t;
-  m.FtpReady = 1;
-  int uploads = 0;
-  m.UploadLastFile = [&](Molvar&, const std::string&, int32_t) { ++uploads; };
+  t.UploadEvery(0);
+  m.frmMain.mnuAutoFtp(0).Checked = false;
   t.Fixes(2);
-  EXPECT_EQ(uploads, 0);
+  EXPECT_TRUE(t.uploads.empty());
   EXPECT_FALSE(m.frmFtpSetup.window.Visible);
 
   m.frmMain.mnuAutoFtp(0).Checked = true;

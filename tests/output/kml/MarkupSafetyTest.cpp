@@ -18,11 +18,7 @@
 namespace molvar {
 namespace {
 
-using testing::Coord;
-using testing::ExpectPeersRead;
-using testing::ReadFile;
-using testing::TestProgram;
-using testing::WriteTrack;
+using namespace testing;
 
 // Text escapes only what would break the document, keeps references a reader resolves and escapes
 // the rest again; forbidden characters cannot hide a closing sequence. Comments lose double dashes.

@@ -6,43 +6,20 @@
 #include <vector>
 
 #include "core/Errors.h"
-#include "core/Text.h"
+#include "output/OutputTesting.h"
 #include "output/kml/Placemarks.h"
 #include "support/KmlTesting.h"
 
 namespace molvar {
 namespace {
 
-using testing::ExpectBox;
-using testing::TestProgram;
-using testing::WriteFile;
-using testing::WrittenLines;
+using namespace testing;
 
 std::vector<std::string> Placemark(TestProgram& t, const std::string& colour, int16_t kind, int32_t altitude = 0) {
   return WrittenLines(t, [&](Molvar& m, OutputFile& out) {
     int32_t alt = altitude;
     WriteKmlPlacemark(m, out, "Here", -75.5, 45.25, alt, colour, kind);
   });
-}
-
-bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
-  for (const auto& l : lines) {
-    if (l == line) return true;
-  }
-  return false;
-}
-
-// The lines from `first` up to the one before `next`.
-std::vector<std::string> Between(const std::vector<std::string>& lines, const std::string& first,
-                                 const std::string& next) {
-  std::vector<std::string> part;
-  bool in = false;
-  for (const auto& l : lines) {
-    if (l == first) in = true;
-    else if (l == next && in) break;
-    if (in) part.push_back(l);
-  }
-  return part;
 }
 
 void MakeIcons(TestProgram& t) {
@@ -55,31 +32,7 @@ void MakeIcons(TestProgram& t) {
 TEST(Placemarks, GoogleEarthPlacemarkLinesInOrder) {
   TestProgram t;
   t->AltitudeMode = 1;
-  const auto lines = Placemark(t, "00FF00", kPlacemarkGeneral, 250);
-  EXPECT_EQ(lines, (std::vector<std::string>{"<!--  Write \"Here\" Placemark  -->",
-                                             "<Placemark>",
-                                             "  <name>Here</name>",
-                                             "  <styleUrl>root://styleMaps#default?iconId=0x307</styleUrl>",
-                                             "  <Style>",
-                                             "    <LabelStyle>",
-                                             "      <color>FF00FF00</color>",
-                                             "    </LabelStyle>",
-                                             "    <IconStyle>",
-                                             "      <Icon>",
-                                             "        <href>root://icons/palette-4.png</href>",
-                                             "        <x>192</x>",
-                                             "        <y>32</y>",
-                                             "        <w>32</w>",
-                                             "        <h>32</h>",
-                                             "      </Icon>",
-                                             "    </IconStyle>",
-                                             "  </Style>",
-                                             "  <Point>",
-                                             "    <altitudeMode>absolute</altitudeMode>",
-                                             "    <coordinates>-75.5,45.25,250</coordinates>",
-                                             "  </Point>",
-                                             "</Placemark>",
-                                             ""}));
+  EXPECT_EQ(Placemark(t, "00FF00", kPlacemarkGeneral, 250), GoldenLines("output/placemark_earth.txt"));
 }
 
 TEST(Placemarks, ClampedModeZeroesTheCallersAltitude) {

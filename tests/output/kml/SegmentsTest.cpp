@@ -12,9 +12,7 @@
 namespace molvar {
 namespace {
 
-using testing::ExpectBox;
-using testing::TestProgram;
-using testing::WrittenLines;
+using namespace testing;
 
 void AddPoints(TestProgram& t, int count) {
   for (int i = 0; i < count; ++i) t.AddPoint(45.0 + 0.01 * i, -75.0, "2007-05-01 10:0" + std::to_string(i) + ":00 AM");
