@@ -44,6 +44,8 @@ def main():
 
     Handler.authorizer = authorizer
     Handler.passive_ports = None
+    # A refused login is answered at once; the 3 s a public server waits only slows the tests.
+    Handler.auth_failed_timeout = 0
     if a.cert:
         Handler.certfile = a.cert
         Handler.tls_control_required = True
