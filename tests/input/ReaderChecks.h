@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/TrackFiles.h"
+#include "app/WaypointFiles.h"
 #include "support/TestProgram.h"
 
 namespace molvar::testing {
@@ -105,6 +106,25 @@ struct TrackFileReader : TestProgram {
     return ReadTrackFile(*m, false);
   }
   const TrackPoint& P(int32_t i) { return m->Track.at(i); }
+};
+
+// The same for "Read waypoint file".
+struct WaypointFileReader : TestProgram {
+  WaypointFileReader() {
+    m->ProgramMode = kModeConvertWaypoints;
+    m->frmMain.chkAuto.Value = 0;
+  }
+  bool Read(int16_t type, std::string_view content, const std::string& inName, const std::string& outName) {
+    WriteFile(folder.File(inName), content);
+    return ReadPath(type, folder.File(inName), outName);
+  }
+  bool ReadPath(int16_t type, const std::string& path, const std::string& outName) {
+    m->WptFileType = type;
+    platform.dialogAnswers.push_back(path);
+    platform.dialogAnswers.push_back(folder.File(outName));
+    return ReadWaypointFile(*m, false);
+  }
+  const Waypoint& W(int32_t i) { return m->Waypoints.at(i); }
 };
 
 }  // namespace molvar::testing
