@@ -10,6 +10,7 @@
 #include "core/Text.h"
 #include "support/Faults.h"
 #include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
@@ -75,16 +76,11 @@ TEST(TrackReaderFault, InputThatCannotBeRead) {
 }
 
 TEST(TrackReaderFault, WaypointInputThatCannotBeRead) {
-  TestProgram t;
-  t->frmMain.chkAuto.Value = 0;
-  t->ProgramMode = kModeConvertWaypoints;
-  t->WptFileType = 0;
+  testing::WaypointFileReader t;
   const std::string in = t.folder.File("in.wpt"), out = t.folder.File("out.kml");
   fs::create_directory(in);
   WriteFile(out, kPrevious);
-  t.platform.dialogAnswers.push_back(in);
-  t.platform.dialogAnswers.push_back(out);
-  ReadWaypointFile(*t, false);
+  t.ReadPath(0, in, "out.kml");
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "ReadWaypointFile snag Path/File access error (" + in + ": Is a directory)");
