@@ -1,11 +1,8 @@
 #include "input/AprsText.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

@@ -1,12 +1,9 @@
 #include "input/CsvTracks.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "input/KelTrack.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

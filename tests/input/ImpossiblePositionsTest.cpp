@@ -1,6 +1,5 @@
 // Positions no place has (latitude beyond ±90, longitude beyond ±180) never reach the outputs:
 // every track type and both waypoint types skip them, and the summary line says how many.
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -8,11 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/TrackFiles.h"
-#include "app/WaypointFiles.h"
 #include "state/TrackPasses.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

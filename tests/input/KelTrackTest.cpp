@@ -1,10 +1,7 @@
 #include "input/KelTrack.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

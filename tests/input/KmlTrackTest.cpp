@@ -1,18 +1,14 @@
 #include "input/KmlTrack.h"
 
-#include <gtest/gtest.h>
-
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "app/TrackFiles.h"
 #include "cli/ConvertRun.h"
 #include "core/Text.h"
 #include "state/TrackPasses.h"
 #include "support/PeerFiles.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

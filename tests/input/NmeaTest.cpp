@@ -1,7 +1,5 @@
 #include "input/Nmea.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TrackFiles.h"
 #include "core/DateTime.h"
 #include "core/Text.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {
@@ -81,25 +77,6 @@ TEST(ParseNMEA, CleansTheCallersText) {
   ParseNMEA(*p, s);
   EXPECT_EQ(s, kRmc);
   EXPECT_EQ(p->Nmea.NmeaValid, 1);
-}
-
-TEST(ParseNMEA, ChecksumGoodBadMissing) {
-  struct Case {
-    std::string sentence;
-    int16_t valid;
-  } cases[] = {
-      {kRmc, 1},
-      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B", 0},
-      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", 0},     // no "*"
-      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6", 0},   // one digit
-      {"$GPRMC,123519,A,4807.039,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", 0},  // changed body
-  };
-  for (const Case& c : cases) {
-    NmeaFile p;
-    EXPECT_EQ(p.Parse(c.sentence), c.valid) << c.sentence;
-    EXPECT_EQ(p->Track.PointCount, c.valid) << c.sentence;
-    EXPECT_EQ(VerifyChecksum(*p, c.sentence), c.valid) << c.sentence;
-  }
 }
 
 TEST(ParseNMEA, RejectedSentenceLeavesTrackAndPosition) {
@@ -365,14 +342,34 @@ TEST(ParseNMEA, EveryGnssTalkerGivesTheSameFix) {
   }
 }
 
-TEST(ParseNMEA, TalkerAndChecksumMustBothMatch) {
+// A sentence is read when its checksum is good and its talker and type are known ones.
+TEST(ParseNMEA, ChecksumTalkerAndTypeMustAllMatch) {
   std::string gnWithGpChecksum = kRmc;
   gnWithGpChecksum.replace(1, 2, "GN");
-  for (const std::string& s : {gnWithGpChecksum, Rmc("123519", "230394", "XX"), Rmc("123519", "230394", "G"),
-                               Signed("$GNGSV,3,1,11,03,03,111,00"), Signed("$GNVTG,054.7,T,,M,005.5,N,010.2,K")}) {
+  const struct {
+    std::string sentence;
+    int16_t valid;
+    int checksum;  // VerifyChecksum's answer; -1: not asked
+  } cases[] = {
+      {kRmc, 1, 1},
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B", 0, 0},
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", 0, 0},     // no "*"
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6", 0, 0},   // one digit
+      {"$GPRMC,123519,A,4807.039,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", 0, 0},  // changed body
+      {gnWithGpChecksum, 0, -1},
+      {Rmc("123519", "230394", "XX"), 0, -1},
+      {Rmc("123519", "230394", "G"), 0, -1},
+      {Signed("$GNGSV,3,1,11,03,03,111,00"), 0, -1},
+      {Signed("$GNVTG,054.7,T,,M,005.5,N,010.2,K"), 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentence);
     NmeaFile p;
-    EXPECT_EQ(p.Parse(s), 0) << s;
-    EXPECT_EQ(p->Track.PointCount, 0) << s;
+    EXPECT_EQ(p.Parse(c.sentence), c.valid);
+    EXPECT_EQ(p->Track.PointCount, c.valid);
+    if (c.checksum >= 0) {
+      EXPECT_EQ(VerifyChecksum(*p, c.sentence), c.checksum);
+    }
   }
 }
 
@@ -412,7 +409,8 @@ TEST(ParseNMEA, SentencesRunTogetherOnOneLineAreReadInOrder) {
   EXPECT_EQ(p->Track.at(2).Altitude, 545);
 }
 
-TEST(ParseNMEA, FixesWithoutADateTakeTheDateOfTheLatestRmc) {
+// The time of each fix; fixes without a date take the date of the latest RMC sentence.
+TEST(ParseNMEA, TimeStampsOfFixes) {
   struct Case {
     const char* what;
     int gmtMinutes;
@@ -445,6 +443,12 @@ TEST(ParseNMEA, FixesWithoutADateTakeTheDateOfTheLatestRmc) {
       {"a step back of 12 hours and a second is the next day", 0,
        {Rmc("120001", "140307"), Gga("000000")},
        {"2007-03-14 12:00:01 PM", "2007-03-15 12:00:00 AM"}},
+      {"RMC time with a leading blank", 0,
+       {Signed("$GPRMC, 222519,A,4807.038,N,01131.000,E,022.4,084.4,140307,003.1,W")}, {"2007-03-14 10:25:19 PM"}},
+      {"GGA time with leading blanks", 0, {Signed("$GPGGA,  222519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")},
+       {"2006-01-01 10:25:19 PM"}},
+      {"GGA time with a leading blank and a fraction", 0,
+       {Signed("$GPGGA, 222519.50,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")}, {"2006-01-01 10:25:19 PM"}},
   };
   for (const Case& c : cases) {
     NmeaFile p;
@@ -465,21 +469,6 @@ TEST(ParseNMEA, LiveFixesWithoutADateTakeTheDateOfTheLatestRmc) {
     AddParsedPoint(*p);
   }
   EXPECT_EQ(StampsOf(p->Track), (Texts{"2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM"}));
-}
-
-TEST(ParseNMEA, TimeWithLeadingBlanks) {
-  struct Case {
-    std::string sentence, stamp;
-  } cases[] = {
-      {Signed("$GPRMC, 222519,A,4807.038,N,01131.000,E,022.4,084.4,140307,003.1,W"), "2007-03-14 10:25:19 PM"},
-      {Signed("$GPGGA,  222519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), "2006-01-01 10:25:19 PM"},
-      {Signed("$GPGGA, 222519.50,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), "2006-01-01 10:25:19 PM"},
-  };
-  for (const Case& c : cases) {
-    NmeaFile p;
-    ASSERT_EQ(p.Parse(c.sentence), 1) << c.sentence;
-    EXPECT_EQ(StampsOf(p->Track), Texts{c.stamp}) << c.sentence;
-  }
 }
 
 TEST(ReadTrackFile, GnssLogsAreReadLikeGpsLogs) {

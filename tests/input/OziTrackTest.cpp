@@ -1,12 +1,9 @@
 #include "input/OziTrack.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "support/PeerFiles.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

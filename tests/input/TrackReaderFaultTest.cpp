@@ -1,15 +1,11 @@
 // Input files that go wrong after they were chosen: gone before the read, or not readable as a
 // file at all. The user hears why, the store gets nothing invented, and the previous output stays.
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/FileChoice.h"
-#include "app/TrackFiles.h"
-#include "app/WaypointFiles.h"
 #include "core/Text.h"
 #include "support/Faults.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

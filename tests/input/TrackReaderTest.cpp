@@ -1,18 +1,15 @@
 // Whole files through "Read track file": header skipping, the test-box echo, the APRS split, the
 // speed bands, the drop rules and the hand-over to the dispatcher.
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "app/TrackFiles.h"
 #include "core/Text.h"
 #include "input/LineReader.h"
 #include "support/Faults.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

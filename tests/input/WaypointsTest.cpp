@@ -1,17 +1,14 @@
 // Waypoint files through "Read waypoint file": Ozi and GPX input into KML, GPX and Ozi output.
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "app/WaypointFiles.h"
 #include "core/Text.h"
 #include "input/Waypoints.h"
 #include "support/Faults.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {

@@ -1,13 +1,10 @@
 #include "input/XmlTracks.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "app/WaypointFiles.h"
 #include "core/Numbers.h"
 #include "core/OutputFile.h"
 #include "core/Text.h"
@@ -15,7 +12,6 @@
 #include "state/TrackPasses.h"
 #include "support/PeerFiles.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
 #include "ReaderChecks.h"
 
 namespace molvar {
@@ -46,19 +42,18 @@ TEST(ReadGpxLine, ElevationOnTheLineAfterTheStartTag) {
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
-void ReadPeerGpx(std::string_view format) {
-  MarkupFile f;
-  f->GmtMinutes = -300;
-  const std::string path = testing::WriteWithGpsbabel(f.folder, kPeerCsv, format, "track.gpx");
-  if (path.empty()) GTEST_SKIP() << "gpsbabel is not available";
-  for (const std::string& line : testing::FileLines(path)) ReadGpxLine(*f, line);
-  ExpectTrack(f->Track, testing::PeerTrack());
-  EXPECT_TRUE(f.platform.Messages().empty());
+TEST(ReadGpxLine, ReadsGpx10And11WrittenByGpsbabel) {
+  for (const char* format : {"gpx", "gpx,gpxver=1.1"}) {
+    SCOPED_TRACE(format);
+    MarkupFile f;
+    f->GmtMinutes = -300;
+    const std::string path = testing::WriteWithGpsbabel(f.folder, kPeerCsv, format, "track.gpx");
+    if (path.empty()) GTEST_SKIP() << "gpsbabel is not available";
+    for (const std::string& line : testing::FileLines(path)) ReadGpxLine(*f, line);
+    ExpectTrack(f->Track, testing::PeerTrack());
+    EXPECT_TRUE(f.platform.Messages().empty());
+  }
 }
-
-TEST(ReadGpxLine, ReadsGpx10WrittenByGpsbabel) { ReadPeerGpx("gpx"); }
-
-TEST(ReadGpxLine, ReadsGpx11WrittenByGpsbabel) { ReadPeerGpx("gpx,gpxver=1.1"); }
 
 TEST(ReadGpxLine, EachSegmentStartsWithFlag1) {
   MarkupFile f;
