@@ -91,14 +91,10 @@ TEST(ParseNMEA, RejectedSentenceLeavesTrackAndPosition) {
   EXPECT_DOUBLE_EQ(p->Nmea.NmeaLatitude, 48.1173);
 }
 
-TEST(ParseNMEA, EmptyAndForeignText) {
+TEST(ParseNMEA, EmptyTextChangesNothing) {
   NmeaFile p;
   ASSERT_EQ(p.Parse(kRmc), 1);
-  EXPECT_EQ(p.Parse(""), 1);  // empty text changes nothing
-  for (const std::string& s : std::initializer_list<std::string>{"GPRMC,123519,A*6A", "$GPGSV,3,1,11,03,03,111,00*74", "$GPVTG,054.7,T*00",
-                              "$", std::string("\x00\xff$\x01\x80", 5)}) {
-    EXPECT_EQ(p.Parse(s), 0) << s;
-  }
+  EXPECT_EQ(p.Parse(""), 1);
   EXPECT_EQ(p->Track.PointCount, 1);
   EXPECT_TRUE(p.platform.Messages().empty());
 }
@@ -180,11 +176,8 @@ TEST(ParseNMEA, FixQualityChangeStartsSegment) {
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     EXPECT_EQ(gga(("12000" + std::to_string(i)).c_str(), rows[i].first), rows[i].second) << i;
   }
-  EXPECT_EQ(p->Track.PointCount, 5);
   EXPECT_EQ(p->NmeaParser.LastFixQuality, 0);
-  std::vector<int16_t> flags;
-  for (int32_t i = 1; i <= 5; ++i) flags.push_back(p->Track.at(i).Flag);
-  EXPECT_EQ(flags, (std::vector<int16_t>{1, 0, 1, 0, 1}));
+  ExpectTrack(p->Track, {{.flag = 1}, {.flag = 0}, {.flag = 1}, {.flag = 0}, {.flag = 1}});
 }
 
 TEST(ParseNMEA, SpeedAltitudeAndTimeCarry) {
@@ -342,7 +335,8 @@ TEST(ParseNMEA, EveryGnssTalkerGivesTheSameFix) {
   }
 }
 
-// A sentence is read when its checksum is good and its talker and type are known ones.
+// A sentence is read when its checksum is good and its talker and type are known ones; foreign
+// text is no sentence.
 TEST(ParseNMEA, ChecksumTalkerAndTypeMustAllMatch) {
   std::string gnWithGpChecksum = kRmc;
   gnWithGpChecksum.replace(1, 2, "GN");
@@ -361,12 +355,18 @@ TEST(ParseNMEA, ChecksumTalkerAndTypeMustAllMatch) {
       {Rmc("123519", "230394", "G"), 0, -1},
       {Signed("$GNGSV,3,1,11,03,03,111,00"), 0, -1},
       {Signed("$GNVTG,054.7,T,,M,005.5,N,010.2,K"), 0, -1},
+      {"GPRMC,123519,A*6A", 0, -1},
+      {"$GPGSV,3,1,11,03,03,111,00*74", 0, -1},
+      {"$GPVTG,054.7,T*00", 0, -1},
+      {"$", 0, -1},
+      {std::string("\x00\xff$\x01\x80", 5), 0, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
     NmeaFile p;
     EXPECT_EQ(p.Parse(c.sentence), c.valid);
     EXPECT_EQ(p->Track.PointCount, c.valid);
+    EXPECT_TRUE(p.platform.Messages().empty());
     if (c.checksum >= 0) {
       EXPECT_EQ(VerifyChecksum(*p, c.sentence), c.checksum);
     }
