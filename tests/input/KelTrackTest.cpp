@@ -22,7 +22,7 @@ TEST(ReadKelLine, StoresTheColumns) {
   f.Read("2007-03-14\t13:46:12\t45.11\t-75.2\t25\tx\tnext");
   // The time as written (no GMT offset); point 1 never has a speed, point 2's is the file's, not
   // the 67 km/h of the positions; empty columns 8 to 12 leave their blanks.
-  ExpectTrack(f->Track, {{.lat = 45.1, .lon = -75.2, .alt = 0, .flag = 1, .time = "2007-03-14 13:45:12", .speed = 0, .text = "some free text here and more"},
+  ExpectTrack(f->Track, {{45.1, -75.2, 0, 1, "2007-03-14 13:45:12", 0, {}, "some free text here and more"},
                          {.flag = 0, .speed = 40.2336, .distance = 1.1119892, .text = "next     "}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
@@ -82,8 +82,8 @@ TEST(ReadKelLine, BadLinesAddWhatTheirColumnsSay) {
   huge.append(1 << 20, 'w');
   f.Read(huge);
   f.Read(std::string(1 << 20, '\t'));  // every TAB after the first joins it
-  ExpectTrack(f->Track, {{.lat = 0, .lon = 0, .time = "garbage ", .speed = 0, .text = "     "}, {.lat = 0, .lon = 0, .speed = 0}, {.lat = 45.1},
-                         {.time = " "}});
+  ExpectTrack(f->Track, {{.lat = 0, .lon = 0, .time = "garbage ", .speed = 0, .text = "     "},
+                         {.lat = 0, .lon = 0, .speed = 0}, {.lat = 45.1}, {.time = " "}});
   EXPECT_EQ(f.At(3).PointText.size(), (1u << 20) + 5);
   EXPECT_TRUE(f.platform.Messages().empty());
 }
