@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/KelTrack.h"
+#include "support/KmlTesting.h"
 #include "ReaderChecks.h"
 
 namespace molvar {
@@ -150,10 +151,7 @@ TEST(ReadCsvLines, OutOfSequenceTimeWarnsOncePerFile) {
     const auto messages = f.platform.Messages();
     ASSERT_EQ(messages.size(), c.warnedLines.size());
     for (std::size_t k = 0; k < messages.size(); ++k) {
-      EXPECT_EQ(messages[k].text, OutOfSequenceText(c.warnedLines[k], "track.csv"));
-      EXPECT_EQ(messages[k].title, kOutOfSequenceTitle);
-      EXPECT_EQ(messages[k].icon, MsgIcon::Exclamation);
-      EXPECT_EQ(messages[k].buttons, MsgButtons::OK);
+      testing::ExpectBox(messages[k], OutOfSequenceText(c.warnedLines[k], "track.csv"), kOutOfSequenceTitle);
     }
   }
 }

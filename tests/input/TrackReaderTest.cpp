@@ -9,6 +9,7 @@
 #include "core/Text.h"
 #include "input/LineReader.h"
 #include "support/Faults.h"
+#include "support/KmlTesting.h"
 #include "support/Peers.h"
 #include "ReaderChecks.h"
 
@@ -342,9 +343,7 @@ TEST(TrackFrameDrop, ChecksExtensionAgainstTheTypeAndRefusesKml) {
       EXPECT_EQ(r->frmMain.txtInfo.Text, " No track data found - no file saved.") << "the driver ran: " << c.file;
     } else {
       ASSERT_EQ(messages.size(), 1u) << c.file;
-      EXPECT_EQ(messages[0].text, c.message);
-      EXPECT_EQ(messages[0].title, "Whoops!");
-      EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+      testing::ExpectBox(messages[0], c.message, "Whoops!");
     }
     EXPECT_EQ(r->LastSourceFile, r.folder.File(c.file));
     if (std::string_view(c.file) == "noextension") {

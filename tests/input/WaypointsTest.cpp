@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "input/Waypoints.h"
 #include "support/Faults.h"
+#include "support/KmlTesting.h"
 #include "support/Peers.h"
 #include "ReaderChecks.h"
 
@@ -157,9 +158,8 @@ TEST(WptFrameDrop, ExtensionMustAgreeWithTheWaypointType) {
   WptFrame_Drop(*r, r.folder.File("a.gpx"));
   auto messages = r.platform.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Incorrect file type!\r\nChange the file type button\r\nto agree with the input file type.");
-  EXPECT_EQ(messages[0].title, "Whoops!");
-  EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+  testing::ExpectBox(messages[0], "Incorrect file type!\r\nChange the file type button\r\nto agree with the input file type.",
+                     "Whoops!");
   EXPECT_EQ(r->LastSourceFile, r.folder.File("a.gpx"));
 
   WriteFile(r.folder.File("b.WPT"), kWptHeader + "1,Camp,45.5,-75.25\r\n");
