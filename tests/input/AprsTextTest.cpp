@@ -1,27 +1,20 @@
 #include "input/AprsText.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
 using testing::Bytes;
-using testing::TestProgram;
+using testing::ExpectTrack;
 
-struct AprsFile : TestProgram {
-  AprsFile() {
-    m->ProgramMode = kModeConvertTracks;
-    m->TrackFileType = 7;
-    m->InputName = "aprs.txt";
-  }
+struct AprsFile : testing::LineFile {
+  AprsFile() : LineFile(7, "aprs.txt") {}
   void Short(std::string_view line) { ReadAprsLine(*m, line, kAprsShortLine, ""); }
   void Packet(std::string_view text, std::string_view time) { ReadAprsLine(*m, text, kAprsPacketText, time); }
-  const TrackPoint& At(int32_t i) { return m->Track.at(i); }
   // A last fix that a failing line must clear.
   void SetFix() {
     m->Nmea.NmeaValid = 1;
@@ -38,11 +31,7 @@ struct AprsFile : TestProgram {
 TEST(ReadAprsLine, PositionInDegreesAndMinutes) {
   AprsFile f;
   f.Short("VE3XYZ-9>APRS,WIDE2-1:!4530.00N/07530.00W>Mobile");
-  ASSERT_EQ(f->Track.PointCount, 1);
-  const TrackPoint& p = f.At(1);
-  EXPECT_DOUBLE_EQ(p.Latitude, 45.5);
-  EXPECT_DOUBLE_EQ(p.Longitude, -75.5);
-  EXPECT_TRUE(p.DateTime.empty() && p.Altitude == 0 && p.Flag == 1);
+  ExpectTrack(f->Track, {{45.5, -75.5, 0, 1, ""}});
   EXPECT_EQ(f->Nmea.NmeaValid, 1);
   EXPECT_DOUBLE_EQ(f->Nmea.NmeaLatitude, 45.5);
   EXPECT_DOUBLE_EQ(f->Nmea.NmeaLongitude, -75.5);
@@ -53,12 +42,7 @@ TEST(ReadAprsLine, DegreesAreRoundedToEightDecimals) {
   AprsFile f;
   f.Short("=3352.01S/15112.56E-");
   f.Short("=4530.01N/00030.01E-");
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, -33.86683333);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, 151.20933333);
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 45.50016667);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, 0.50016667);
-  EXPECT_EQ(f.At(2).Flag, 0);
+  ExpectTrack(f->Track, {{-33.86683333, 151.20933333}, {.lat = 45.50016667, .lon = 0.50016667, .flag = 0}});
 }
 
 TEST(ReadAprsLine, StationLineNamesTheStation) {
@@ -72,8 +56,7 @@ TEST(ReadAprsLine, StationLineNamesTheStation) {
   // Only a short line names a station; a packet text with "*" is searched for a position.
   f.Packet("APRS,WIDE1-1*:!4530.00N/07530.00W>", "2007-03-14 13:45:12");
   EXPECT_EQ(f->Aprs.StationCallSign, "VE3XYZ-9");
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_EQ(f.At(1).DateTime, "2007-03-14 13:45:12");
+  ExpectTrack(f->Track, {{.time = "2007-03-14 13:45:12"}});
 }
 
 TEST(ReadAprsLine, AltitudeInFeetAfterAEquals) {
@@ -92,12 +75,9 @@ TEST(ReadAprsLine, PacketTimeIsKeptAndGivesSpeed) {
   f->GmtMinutes = 300;
   f.Packet("APRS:!4530.00N/07500.00W>", "2007-03-14 12:00:00");
   f.Packet("APRS:!4530.60N/07500.00W>", "2007-03-14 12:01:00");  // 0.01 degree north
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_EQ(f.At(1).DateTime, "2007-03-14 12:00:00");  // no GMT offset
-  EXPECT_EQ(f.At(2).DateTime, "2007-03-14 12:01:00");
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 45.51);
-  EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-6);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 67);
+  // No GMT offset.
+  ExpectTrack(f->Track, {{.time = "2007-03-14 12:00:00"},
+                         {.lat = 45.51, .time = "2007-03-14 12:01:00", .speed = 67, .distance = 1.1119892}});
 }
 
 TEST(ReadAprsLine, PositionIsFoundAtTheFirstPoint) {
@@ -147,9 +127,7 @@ TEST(ReadAprsLine, BadTextAddsNothing) {
   std::string tail = "!4530.00N/07530.00W>";
   tail.append(1 << 20, 'x');
   f.Packet(tail, "x");
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.5);
-  EXPECT_EQ(f.At(1).DateTime, "x");
+  ExpectTrack(f->Track, {{.lat = 45.5, .time = "x"}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 

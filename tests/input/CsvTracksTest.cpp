@@ -1,18 +1,18 @@
 #include "input/CsvTracks.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "input/KelTrack.h"
-#include "support/TestProgram.h"
+#include "support/KmlTesting.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
 using testing::Bytes;
-using testing::TestProgram;
+using testing::ExpectPoint;
+using testing::ExpectTrack;
 
 constexpr const char* kOutOfSequenceTitle = " Bad timestamp in input file";
 
@@ -22,13 +22,8 @@ std::string OutOfSequenceText(int line, std::string_view file) {
          "Consider deleting the bad line and loading the file again.";
 }
 
-struct CsvFile : TestProgram {
-  explicit CsvFile(int16_t type) {
-    m->ProgramMode = kModeConvertTracks;
-    m->TrackFileType = type;
-    m->InputName = "track.csv";
-  }
-  const TrackPoint& At(int32_t i) { return m->Track.at(i); }
+struct CsvFile : testing::LineFile {
+  explicit CsvFile(int16_t type) : LineFile(type, "track.csv") {}
   void SplitIfStopped(bool on) { m->frmMain.chkSplitIfStopped.Value = on ? 1 : 0; }
 };
 
@@ -56,20 +51,11 @@ TEST(ReadOrionCsvLine, StoresTheColumns) {
   f->GmtMinutes = -300;
   f.Read("17,2007-03-14 13:45:12 EST,x,y,STOPPED,-75.2,45.1,3,25");
   f.Read("18, 2007-03-14 13:46:12 EST ,x,y, STOPPED , -75.2 , 45.11 , 9 , 25 ");
-  ASSERT_EQ(f->Track.PointCount, 2);
-  const TrackPoint& p = f.At(1);
-  EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_EQ(p.DateTime, "2007-03-14 13:45:12 EST");
-  EXPECT_TRUE(p.Speed == 0 && p.ColorBand == 3 && p.Flag == 1 && p.Altitude == 0 && p.Distance == 0);
-  const TrackPoint& q = f.At(2);
-  EXPECT_DOUBLE_EQ(q.Latitude, 45.11);
-  EXPECT_DOUBLE_EQ(q.Longitude, -75.2);
-  EXPECT_EQ(q.DateTime, "2007-03-14 13:46:12 EST");
-  EXPECT_DOUBLE_EQ(q.Speed, 40.2336);
-  EXPECT_EQ(q.ColorBand, 9);
-  EXPECT_EQ(q.Flag, 0);
-  EXPECT_NEAR(q.Distance, 1.1119892, 1e-9);
+  ExpectTrack(f->Track, {{45.1, -75.2, 0, 1, "2007-03-14 13:45:12 EST", 0, 0},
+                         {.lat = 45.11, .lon = -75.2, .flag = 0, .time = "2007-03-14 13:46:12 EST", .speed = 40.2336,
+                          .distance = 1.1119892}});
+  EXPECT_EQ(f.At(1).ColorBand, 3);
+  EXPECT_EQ(f.At(2).ColorBand, 9);
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -83,9 +69,9 @@ TEST(ReadOrionCsvLine, SpeedComesOnlyFromTheFile) {
   } rows[] = {{"12:01", "45.01", "", 0, 1.1119892}, {"12:02", "45.02", "0", 0, 2.2239784},
               {"12:03", "45.03", " 1.5", 1.5 * 1.609344, 3.3359676}};
   for (const auto& c : rows) {
+    SCOPED_TRACE(c.lat);
     f.Read(Orion(std::string("2007-03-14 ") + c.time + ":00 EST", c.lat, "-75", c.speed));
-    EXPECT_DOUBLE_EQ(f.At(f->Track.PointCount).Speed, c.want) << c.lat;
-    EXPECT_NEAR(f.At(f->Track.PointCount).Distance, c.distance, 1e-6) << c.lat;
+    ExpectPoint(f.At(f->Track.PointCount), {.speed = c.want, .distance = c.distance});
   }
 }
 
@@ -165,10 +151,7 @@ TEST(ReadCsvLines, OutOfSequenceTimeWarnsOncePerFile) {
     const auto messages = f.platform.Messages();
     ASSERT_EQ(messages.size(), c.warnedLines.size());
     for (std::size_t k = 0; k < messages.size(); ++k) {
-      EXPECT_EQ(messages[k].text, OutOfSequenceText(c.warnedLines[k], "track.csv"));
-      EXPECT_EQ(messages[k].title, kOutOfSequenceTitle);
-      EXPECT_EQ(messages[k].icon, MsgIcon::Exclamation);
-      EXPECT_EQ(messages[k].buttons, MsgButtons::OK);
+      testing::ExpectBox(messages[k], OutOfSequenceText(c.warnedLines[k], "track.csv"), kOutOfSequenceTitle);
     }
   }
 }
@@ -181,30 +164,16 @@ TEST(ReadOrionCsvLine, BadLinesAddWhatTheirColumnsSay) {
 
   f.Read(Orion("2007-03-14 13:45:12 EST"));
   f.Read("garbage");
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, 0);
-  EXPECT_TRUE(f.At(2).DateTime.empty());
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 0);
-  EXPECT_EQ(f.At(2).ColorBand, 0);
-  EXPECT_EQ(f.At(2).Flag, 0);
-
   f.Read("1,2007-03-14 13:50:00 EST,x");  // missing columns
-  ASSERT_EQ(f->Track.PointCount, 3);
-  EXPECT_EQ(f.At(3).DateTime, "2007-03-14 13:50:00 EST");
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 0);
-
   f.Read(Bytes("\x01\x00,\xff\xfe\x80,\x7f,,,\xc3\xa9,\x00"));
-  ASSERT_EQ(f->Track.PointCount, 4);
-  EXPECT_DOUBLE_EQ(f.At(4).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(4).Longitude, 0);
-
   std::string huge = Orion("2007-03-14 13:51:00 EST");
   huge.append(1 << 20, 'z');
   f.Read(huge);
-  ASSERT_EQ(f->Track.PointCount, 5);
-  EXPECT_DOUBLE_EQ(f.At(5).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(5).Speed, 16.09344);  // the leading number of "10zzz..."
+  // The speed is the leading number of "10zzz...".
+  ExpectTrack(f->Track, {{}, {.lat = 0, .lon = 0, .flag = 0, .time = "", .speed = 0},
+                         {.lat = 0, .time = "2007-03-14 13:50:00 EST"}, {.lat = 0, .lon = 0},
+                         {.lat = 45.1, .speed = 16.09344}});
+  EXPECT_EQ(f.At(2).ColorBand, 0);
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -213,16 +182,9 @@ TEST(ReadCsv2Line, StoresTheColumns) {
   f->GmtMinutes = 60;
   f.Read("1,2007-03-14 13:45:12,45.1,-75.2,x,Stopped,25mph");
   f.Read("2,2007-03-14 13:46:12,45.11,-75.2,x,Stopped,25mph");
-  ASSERT_EQ(f->Track.PointCount, 2);
-  const TrackPoint& p = f.At(1);
-  EXPECT_EQ(p.DateTime, "2007-03-14 13:45:12");  // date and time columns as written
-  EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_TRUE(p.Speed == 0 && p.Flag == 1 && p.Altitude == 0);  // point 1 never has a speed
-  EXPECT_EQ(f.At(2).DateTime, "2007-03-14 13:46:12");
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 40.2336);
-  EXPECT_EQ(f.At(2).Flag, 0);
-  EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-9);
+  // Date and time columns as written; point 1 never has a speed.
+  ExpectTrack(f->Track, {{45.1, -75.2, 0, 1, "2007-03-14 13:45:12", 0},
+                         {.flag = 0, .time = "2007-03-14 13:46:12", .speed = 40.2336, .distance = 1.1119892}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -231,15 +193,9 @@ TEST(ReadCsv2Line, CommasAndBlanksBothSeparate) {
   f.Read("1,2007-03-14 13:45:00,45.1,-75.2,x,Stopped,1mph");
   f.Read("1 2007-03-14,13:45:12 45.1 -75.2,x Stopped 12.5mph");
   f.Read("1,2007-03-14  13:46:12,45.1,-75.2,x,Stopped,25mph");  // two blanks: an empty column
-  ASSERT_EQ(f->Track.PointCount, 3);
-  EXPECT_EQ(f.At(2).DateTime, "2007-03-14 13:45:12");
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, -75.2);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 20.1168);
-  EXPECT_EQ(f.At(3).DateTime, "2007-03-14 ");
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 13);  // "13:46:12" read as a number
-  EXPECT_DOUBLE_EQ(f.At(3).Longitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(3).Speed, 0);  // "Stopped" in the speed column
+  // Point 3: "13:46:12" read as a number, "Stopped" in the speed column.
+  ExpectTrack(f->Track, {{}, {.lat = 45.1, .lon = -75.2, .time = "2007-03-14 13:45:12", .speed = 20.1168},
+                         {.lat = 13, .lon = 45.1, .time = "2007-03-14 ", .speed = 0}});
   ASSERT_EQ(f.platform.Messages().size(), 1u);  // a date alone is midnight, before 13:45:12
   EXPECT_EQ(f.platform.Messages()[0].text, OutOfSequenceText(2, "track.csv"));
 }
@@ -258,8 +214,7 @@ TEST(ReadCsv2Line, SpeedIsNotDerivedFromPositions) {
   Csv2File f;
   f.Read("1,2007-03-14 12:00:00,45.00,-75,x,Stopped,");
   f.Read("1,2007-03-14 12:01:00,45.01,-75,x,Stopped,");  // 67 km/h by position and time
-  EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-9);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 0);
+  ExpectPoint(f.At(2), {.speed = 0, .distance = 1.1119892});
 }
 
 // Each reader keeps its own flag: a warning from one does not silence another.
@@ -286,18 +241,10 @@ TEST(ReadCsv2Line, BadLinesAddWhatTheirColumnsSay) {
   f.Read("");
   EXPECT_EQ(f->Track.PointCount, 0);
   f.Read("garbage");
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_EQ(f.At(1).DateTime, " ");  // empty date and time joined by the blank
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(1).Speed, 0);
   f.Read(Bytes("\x00\xff\x80,\x01 \x02,\x1b\x1b,,mph\x00"));
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, 0);
-  std::string huge(1 << 20, ' ');
-  f.Read(huge);
-  ASSERT_EQ(f->Track.PointCount, 3);
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 0);
+  f.Read(std::string(1 << 20, ' '));
+  // Point 1: empty date and time joined by the blank.
+  ExpectTrack(f->Track, {{.lat = 0, .time = " ", .speed = 0}, {.lat = 0, .lon = 0}, {.lat = 0}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FileChoice.h"
+#include "support/KmlTesting.h"
 #include "support/TestProgram.h"
 
 namespace molvar {
@@ -118,9 +119,7 @@ TEST(ChooseOutputFile, RefusesTheThreeCombinations) {
     EXPECT_EQ(ChooseOutputFile(*t), 1) << c.path;
     const auto messages = t.platform.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, c.text);
-    EXPECT_EQ(messages[0].title, " Error!...");
-    EXPECT_EQ(messages[0].icon, MsgIcon::Information);
+    testing::ExpectBox(messages[0], c.text, " Error!...", MsgButtons::OK, MsgIcon::Information);
     EXPECT_EQ(t->OutputTrackPath, "/kept");
     EXPECT_EQ(t->OutputPlacemarkPath, "/kept");
   }
@@ -180,10 +179,9 @@ TEST(ChooseOutputFile, RefusesTheInputItself) {
       continue;
     }
     ASSERT_EQ(messages.size(), 1u) << c.what;
-    EXPECT_EQ(messages[0].title, "Whoops!");
-    EXPECT_EQ(messages[0].text,
-              "Attempting to overwrite file.\r\nUse the Read track file button and save to a different folder. ");
-    EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+    testing::ExpectBox(messages[0],
+                       "Attempting to overwrite file.\r\nUse the Read track file button and save to a different folder. ",
+                       "Whoops!");
     EXPECT_EQ(t->OutputTrackPath, "/kept") << c.what;
     EXPECT_EQ(t->OutputPlacemarkPath, "/kept") << c.what;
     EXPECT_EQ(ReadFile(t.folder.File(c.input)), "the input\r\n");

@@ -1,6 +1,5 @@
 // Positions no place has (latitude beyond ±90, longitude beyond ±180) never reach the outputs:
 // every track type and both waypoint types skip them, and the summary line says how many.
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -8,58 +7,45 @@
 #include <utility>
 #include <vector>
 
-#include "app/TrackFiles.h"
-#include "app/WaypointFiles.h"
 #include "state/TrackPasses.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
 using testing::ExpectInOrder;
+using testing::ExpectTrack;
 using testing::ExpectWellFormedXml;
+using testing::kPltHeader;
+using testing::kWptHeader;
 using testing::ReadFile;
 using testing::RunCommand;
-using testing::TestProgram;
-using testing::WriteFile;
+using Reader = testing::TrackFileReader;
 
-const std::string kPltHeader =
-    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
-    "0,2,255,Track,0,0,2,8421376\r\n3\r\n";
 const std::string kGpxHead = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n<trk>\r\n<trkseg>\r\n";
 const std::string kGpxTail = "</trkseg>\r\n</trk>\r\n</gpx>\r\n";
-const std::string kWptHeader = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
 // A long APRS line is split at its packet: the padding makes these long.
 const std::string kAprsPadding(60, ' ');
-
-struct Reader : TestProgram {
-  Reader() { m->frmMain.chkAuto.Value = 0; }
-  void Read(int16_t type, std::string_view content, const std::string& inName, const std::string& outName) {
-    m->TrackFileType = type;
-    WriteFile(folder.File(inName), content);
-    platform.dialogAnswers.push_back(folder.File(inName));
-    platform.dialogAnswers.push_back(folder.File(outName));
-    ReadTrackFile(*m, false);
-  }
-};
-
-struct LatLon {
-  double lat, lon;
-};
 
 struct TypeCase {
   const char* name;
   int16_t type;
   const char* inName;
   std::string content;
-  std::vector<LatLon> kept;
+  std::vector<testing::Want> kept;  // latitude, longitude
   int skipped;
   bool lineByLine = false;  // the markup readers without their second thread
 };
 
 std::vector<TypeCase> TypeCases() {
-  const std::vector<LatLon> twoKept = {{45.1, -75.2}, {45.2, -75.3}};
+  const std::vector<testing::Want> twoKept = {{45.1, -75.2}, {45.2, -75.3}};
+  const std::string gpx =
+      kGpxHead + "<trkpt lat=\"45.1\" lon=\"-75.2\"><time>2007-03-14T12:00:00Z</time></trkpt>\r\n"
+                 "<trkpt lat=\"-95\" lon=\"-75.25\"><time>2007-03-14T12:00:30Z</time></trkpt>\r\n"
+                 "<trkpt lat=\"45.2\" lon=\"-75.3\"><time>2007-03-14T12:01:00Z</time></trkpt>\r\n"
+                 "<trkpt lat=\"45.3\" lon=\"1e308\"><time>2007-03-14T12:02:00Z</time></trkpt>\r\n" +
+      kGpxTail;
   return {
       {"ozi", 0, "in.plt",
        kPltHeader + "45.1,-75.2,1,0,39155.5\r\n"
@@ -71,20 +57,8 @@ std::vector<TypeCase> TypeCases() {
                     "45.3,-180.5,0,0,39155.5006\r\n",
        {{45.1, -75.2}, {45.2, -75.3}, {-90, 180}},
        4},
-      {"gpx", 1, "in.gpx",
-       kGpxHead + "<trkpt lat=\"45.1\" lon=\"-75.2\"><time>2007-03-14T12:00:00Z</time></trkpt>\r\n"
-                  "<trkpt lat=\"-95\" lon=\"-75.25\"><time>2007-03-14T12:00:30Z</time></trkpt>\r\n"
-                  "<trkpt lat=\"45.2\" lon=\"-75.3\"><time>2007-03-14T12:01:00Z</time></trkpt>\r\n"
-                  "<trkpt lat=\"45.3\" lon=\"1e308\"><time>2007-03-14T12:02:00Z</time></trkpt>\r\n" +
-           kGpxTail,
-       twoKept, 2},
-      {"gpx line by line", 1, "in.gpx",
-       kGpxHead + "<trkpt lat=\"45.1\" lon=\"-75.2\"><time>2007-03-14T12:00:00Z</time></trkpt>\r\n"
-                  "<trkpt lat=\"-95\" lon=\"-75.25\"><time>2007-03-14T12:00:30Z</time></trkpt>\r\n"
-                  "<trkpt lat=\"45.2\" lon=\"-75.3\"><time>2007-03-14T12:01:00Z</time></trkpt>\r\n"
-                  "<trkpt lat=\"45.3\" lon=\"1e308\"><time>2007-03-14T12:02:00Z</time></trkpt>\r\n" +
-           kGpxTail,
-       twoKept, 2, true},
+      {"gpx", 1, "in.gpx", gpx, twoKept, 2},
+      {"gpx line by line", 1, "in.gpx", gpx, twoKept, 2, true},
       {"xml", 2, "in.xml",
        "<?xml version=\"1.0\"?>\r\n<track>\r\n"
        "<trackpoint><latitude>1e308</latitude><longitude>-75.1</longitude></trackpoint>\r\n"
@@ -141,13 +115,8 @@ TEST(ImpossiblePositions, EveryTrackTypeSkipsThemAndSaysHowMany) {
     r->frmMain.mnuIgnore.Checked = true;  // the made-up NMEA checksums are not the point here
     if (c.lineByLine) r->TestMode = 1;
     r.Read(c.type, c.content, c.inName, "out.kml");
-    ASSERT_EQ(r->Track.PointCount, static_cast<int32_t>(c.kept.size()));
+    ExpectTrack(r->Track, c.kept);
     EXPECT_EQ(r->Track.Bound(), r->Track.PointCount);
-    for (std::size_t i = 0; i < c.kept.size(); ++i) {
-      const TrackPoint& p = r->Track.at(static_cast<int32_t>(i + 1));
-      EXPECT_DOUBLE_EQ(p.Latitude, c.kept[i].lat) << "point " << i + 1;
-      EXPECT_DOUBLE_EQ(p.Longitude, c.kept[i].lon) << "point " << i + 1;
-    }
     std::string summary = " Processed " + std::to_string(c.kept.size()) + " trackpoints. (1 segments)";
     if (c.skipped > 0) summary += " (" + std::to_string(c.skipped) + " points with impossible positions skipped)";
     EXPECT_EQ(r->frmMain.txtInfo.Text, summary + " Output: out.kml");
@@ -232,13 +201,8 @@ TEST(ImpossiblePositions, SegmentStartsAndSpeedsPassOverSkippedPoints) {
     SCOPED_TRACE(c.name);
     Reader r;
     r.Read(c.type, c.content, c.inName, "out.kml");
-    ASSERT_EQ(r->Track.PointCount, 4);
-    const TrackStore& t = r->Track;
-    EXPECT_EQ(t.at(3).Flag, 1);
-    EXPECT_EQ(t.at(4).Flag, 0);
     // 0.01 degree of latitude a minute: 1.1119892 km, 67 km/h.
-    EXPECT_DOUBLE_EQ(t.at(3).Distance, 2.2239784);
-    EXPECT_EQ(t.at(3).Speed, 67);
+    ExpectTrack(r->Track, {{}, {}, {.flag = 1, .speed = 67, .distance = 2.2239784}, {.flag = 0}});
     EXPECT_EQ(r->frmMain.txtInfo.Text,
               " Processed 4 trackpoints. (2 segments) (2 points with impossible positions skipped) Output: out.kml");
   }
@@ -274,19 +238,11 @@ TEST(ImpossiblePositions, WaypointsAreSkippedAndCounted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.inName) + " to " + c.outName);
-    TestProgram t;
-    t->ProgramMode = kModeConvertWaypoints;
-    t->frmMain.chkAuto.Value = 0;
-    t->WptFileType = c.wptType;
+    testing::WaypointFileReader t;
     const std::string out(c.outName);
     t->OutputFormat = out.ends_with(".kml") ? kFormatKml : out.ends_with(".gpx") ? kFormatGpx : kFormatOzi;
-    WriteFile(t.folder.File(c.inName), c.content);
-    t.platform.dialogAnswers.push_back(t.folder.File(c.inName));
-    t.platform.dialogAnswers.push_back(t.folder.File(c.outName));
-    ASSERT_TRUE(ReadWaypointFile(*t, false));
-    ASSERT_EQ(t->Waypoints.WptCount, 2);
-    EXPECT_EQ(t->Waypoints.at(1).WptName, "Camp");
-    EXPECT_EQ(t->Waypoints.at(2).WptName, "Peak");
+    ASSERT_TRUE(t.Read(c.wptType, c.content, c.inName, c.outName));
+    testing::ExpectWaypoints(t->Waypoints, {{.name = "Camp"}, {.name = "Peak"}});
     EXPECT_EQ(t->frmMain.txtInfo.Text, c.summary);
     const std::string written = ReadFile(t.folder.File(c.outName));
     EXPECT_EQ(written.find("Moon"), std::string::npos);

@@ -1,69 +1,42 @@
 #include "input/KelTrack.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
 using testing::Bytes;
-using testing::TestProgram;
+using testing::ExpectTrack;
 
-struct KelFile : TestProgram {
-  KelFile() {
-    m->ProgramMode = kModeConvertTracks;
-    m->TrackFileType = 8;
-    m->InputName = "custom.txt";
-  }
+struct KelFile : testing::LineFile {
+  KelFile() : LineFile(8, "custom.txt") {}
   void Read(std::string_view line) { ReadKelLine(*m, line); }
-  const TrackPoint& At(int32_t i) { return m->Track.at(i); }
 };
 
 TEST(ReadKelLine, StoresTheColumns) {
   KelFile f;
   f->GmtMinutes = 120;
   f.Read("2007-03-14\t13:45:12\t45.1\t-75.2\t25\tx\tsome\tfree\ttext\there\tand\tmore\tignored");
-  ASSERT_EQ(f->Track.PointCount, 1);
-  const TrackPoint& p = f.At(1);
-  EXPECT_EQ(p.DateTime, "2007-03-14 13:45:12");  // as written, no GMT offset
-  EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_EQ(p.PointText, "some free text here and more");
-  EXPECT_TRUE(p.Flag == 1 && p.Altitude == 0 && p.Speed == 0);  // point 1 never has a speed
-
   f.Read("2007-03-14\t13:46:12\t45.11\t-75.2\t25\tx\tnext");
-  ASSERT_EQ(f->Track.PointCount, 2);
-  const TrackPoint& q = f.At(2);
-  EXPECT_DOUBLE_EQ(q.Speed, 40.2336);  // from the file, not from the 67 km/h of the positions
-  EXPECT_NEAR(q.Distance, 1.1119892, 1e-9);
-  EXPECT_EQ(q.Flag, 0);
-  EXPECT_EQ(q.PointText, "next     ");  // empty columns 8 to 12 leave their blanks
+  // The time as written (no GMT offset); point 1 never has a speed, point 2's is the file's, not
+  // the 67 km/h of the positions; empty columns 8 to 12 leave their blanks.
+  ExpectTrack(f->Track, {{45.1, -75.2, 0, 1, "2007-03-14 13:45:12", 0, {}, "some free text here and more"},
+                         {.flag = 0, .speed = 40.2336, .distance = 1.1119892, .text = "next     "}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
 TEST(ReadKelLine, BlanksAndTabsSeparateButABlankAfterATabDoesNot) {
   KelFile f;
   f.Read("2007-03-14 13:45:12 45.1 -75.2 25 x a b c d e f g");
-  EXPECT_EQ(f.At(1).DateTime, "2007-03-14 13:45:12");
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
-  EXPECT_EQ(f.At(1).PointText, "a b c d e f");
-
   f.Read("2007-03-14\t 13:45:13\t\t45.1\t-75.2\t  10\tx\ta \tb");
-  EXPECT_EQ(f.At(2).DateTime, "2007-03-14 13:45:13");
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, -75.2);
-  // "\t  10": the first blank joins the TAB, the second opens an empty speed column.
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 0);
-  EXPECT_EQ(f.At(2).PointText, "x a  b  ");
-
-  f.Read("2007-03-14 13:45:14  45.1 -75.2");  // two blanks: an empty latitude column
-  EXPECT_EQ(f.At(3).DateTime, "2007-03-14 13:45:14");
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(3).Longitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(3).Speed, -75 * 1.609344);  // the longitude, read as whole miles per hour
+  f.Read("2007-03-14 13:45:14  45.1 -75.2");
+  // Point 2, "\t  10": the first blank joins the TAB, the second opens an empty speed column.
+  // Point 3, two blanks: an empty latitude column, and the longitude read as whole miles per hour.
+  ExpectTrack(f->Track, {{.lat = 45.1, .time = "2007-03-14 13:45:12", .text = "a b c d e f"},
+                         {.lat = 45.1, .lon = -75.2, .time = "2007-03-14 13:45:13", .speed = 0, .text = "x a  b  "},
+                         {.lat = 0, .lon = 45.1, .time = "2007-03-14 13:45:14", .speed = -75 * 1.609344}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -104,25 +77,14 @@ TEST(ReadKelLine, BadLinesAddWhatTheirColumnsSay) {
   EXPECT_EQ(f->Track.Bound(), 0);
 
   f.Read("garbage");
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_EQ(f.At(1).DateTime, "garbage ");
-  EXPECT_TRUE(f.At(1).Latitude == 0 && f.At(1).Longitude == 0 && f.At(1).Speed == 0);
-  EXPECT_EQ(f.At(1).PointText, "     ");
-
   f.Read(Bytes("\x00\x01\t\xff\xfe\t\x80\t\x1b[2J\t\xc3\xa9"));
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_TRUE(f.At(2).Latitude == 0 && f.At(2).Longitude == 0 && f.At(2).Speed == 0);
-
   std::string huge = "2007-03-14\t13:45:12\t45.1\t-75.2\t10\tx\t";
   huge.append(1 << 20, 'w');
   f.Read(huge);
-  ASSERT_EQ(f->Track.PointCount, 3);
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 45.1);
-  EXPECT_EQ(f.At(3).PointText.size(), (1u << 20) + 5);
-
   f.Read(std::string(1 << 20, '\t'));  // every TAB after the first joins it
-  ASSERT_EQ(f->Track.PointCount, 4);
-  EXPECT_EQ(f.At(4).DateTime, " ");
+  ExpectTrack(f->Track, {{.lat = 0, .lon = 0, .time = "garbage ", .speed = 0, .text = "     "},
+                         {.lat = 0, .lon = 0, .speed = 0}, {.lat = 45.1}, {.time = " "}});
+  EXPECT_EQ(f.At(3).PointText.size(), (1u << 20) + 5);
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 

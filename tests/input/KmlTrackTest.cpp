@@ -1,31 +1,27 @@
 #include "input/KmlTrack.h"
 
-#include <gtest/gtest.h>
-
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "app/TrackFiles.h"
 #include "cli/ConvertRun.h"
 #include "core/Text.h"
 #include "state/TrackPasses.h"
 #include "support/PeerFiles.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
 using testing::Bytes;
+using testing::ExpectTrack;
 using testing::kPeerCsv;
-using testing::TestProgram;
 
-struct KmlFile : TestProgram {
+struct KmlFile : testing::TrackFileReader {
   KmlFile() {
     m->ProgramMode = kModeConvertTracks;
     m->TrackFileType = kTypeKml;
-    m->frmMain.chkAuto.Value = 0;
   }
   // Lines as the driver hands them to the reader: upper-cased.
   void Lines(std::initializer_list<std::string_view> lines) {
@@ -37,15 +33,7 @@ struct KmlFile : TestProgram {
     Lines(lines);
   }
   // The whole file through "Read track file", written to out.kml.
-  void Read(std::string_view content) {
-    testing::WriteFile(folder.File("in.kml"), content);
-    ReadPath(folder.File("in.kml"));
-  }
-  void ReadPath(const std::string& path) {
-    platform.dialogAnswers.push_back(path);
-    platform.dialogAnswers.push_back(folder.File("out.kml"));
-    ReadTrackFile(*m, false);
-  }
+  void Read(std::string_view content) { TrackFileReader::Read(kTypeKml, content, "in.kml"); }
   const TrackPoint& At(int32_t i) { return m->Track.at(i); }
 };
 
@@ -54,63 +42,30 @@ struct KmlFile : TestProgram {
 TEST(ReadKmlLine, OneTuple) {
   KmlFile f;
   f.Coordinates({"-75.1,45.2,0"});
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.1);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.2);
-  EXPECT_EQ(f.At(1).Altitude, 0);
-  EXPECT_EQ(f.At(1).Flag, 1);
-  EXPECT_TRUE(f.At(1).DateTime.empty());
+  ExpectTrack(f->Track, {{45.2, -75.1, 0, 1, ""}});
   f.Lines({"  -75.1 , 45.21 , 101.5  "});
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 45.21);
-  EXPECT_EQ(f.At(2).Altitude, 102);
-  EXPECT_EQ(f.At(2).Flag, 0);
-  EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-9);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 0);
+  ExpectTrack(f->Track, {{}, {.lat = 45.21, .alt = 102, .flag = 0, .speed = 0, .distance = 1.1119892}});
 }
 
 TEST(ReadKmlLine, SeveralTuplesSplitAtWhiteSpace) {
   KmlFile f;
   f.Coordinates({"\t\t-75.1,45.2,0 -75.2,45.3,10\t-75.3,45.4,20.5   -75.4,45.5,30\t"});
-  ASSERT_EQ(f->Track.PointCount, 4);
-  const double lon[] = {-75.1, -75.2, -75.3, -75.4};
-  const double lat[] = {45.2, 45.3, 45.4, 45.5};
-  const int32_t alt[] = {0, 10, 20, 30};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_DOUBLE_EQ(f.At(i + 1).Longitude, lon[i]);
-    EXPECT_DOUBLE_EQ(f.At(i + 1).Latitude, lat[i]);
-    EXPECT_EQ(f.At(i + 1).Altitude, alt[i]);
-    EXPECT_EQ(f.At(i + 1).Flag, i == 0 ? 1 : 0);
-  }
+  ExpectTrack(f->Track, {{45.2, -75.1, 0, 1}, {45.3, -75.2, 10, 0}, {45.4, -75.3, 20, 0}, {45.5, -75.4, 30, 0}});
   EXPECT_GT(f.At(4).Distance, f.At(3).Distance);
 }
 
 TEST(ReadKmlLine, CommaAfterTheAltitudeEndsATuple) {
   KmlFile f;
   f.Coordinates({"1,2,3,4,5,6,", "-75.1,45.2 -75.2,45.3", "7,8,9 ,10,11,12"});
-  ASSERT_EQ(f->Track.PointCount, 6);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, 1);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 2);
-  EXPECT_EQ(f.At(1).Altitude, 3);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, 4);
-  EXPECT_EQ(f.At(2).Altitude, 6);
-  EXPECT_DOUBLE_EQ(f.At(3).Longitude, -75.1);
-  EXPECT_DOUBLE_EQ(f.At(4).Latitude, 45.3);
-  EXPECT_EQ(f.At(4).Altitude, 0);
-  EXPECT_EQ(f.At(5).Altitude, 9);
-  EXPECT_DOUBLE_EQ(f.At(6).Longitude, 10);
-  EXPECT_EQ(f.At(6).Altitude, 12);
+  ExpectTrack(f->Track, {{2, 1, 3}, {.lon = 4, .alt = 6}, {.lon = -75.1}, {.lat = 45.3, .alt = 0}, {.alt = 9},
+                         {.lon = 10, .alt = 12}});
 }
 
 // A tuple may run across lines after a comma; tags may share a line with the tuples.
 TEST(ReadKmlLine, TuplesAcrossLinesAndTagsOnTheLine) {
   KmlFile f;
   f.Lines({"<LineString><coordinates>-75.1,", "45.2,7 -75.2,45.3,8</coordinates></LineString>"});
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.1);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.2);
-  EXPECT_EQ(f.At(1).Altitude, 7);
-  EXPECT_EQ(f.At(2).Altitude, 8);
+  ExpectTrack(f->Track, {{45.2, -75.1, 7}, {.alt = 8}});
 }
 
 TEST(ReadKmlLine, TextsWithoutPositionsAddNothing) {
@@ -129,8 +84,7 @@ TEST(ReadKmlLine, TextsWithoutPositionsAddNothing) {
   EXPECT_EQ(f->Track.Bound(), 0);
   // A position with an unreadable altitude is a point at altitude 0.
   f.Lines({"-75.1,45.2,XYZ"});
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_EQ(f.At(1).Altitude, 0);
+  ExpectTrack(f->Track, {{.alt = 0}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -184,13 +138,8 @@ constexpr const char* kTwoLineStringsAndAPoint =
 TEST(ReadKmlFile, EachLineStringIsASegmentAndOtherCoordinatesAreNoPoints) {
   KmlFile f;
   f.Read(kTwoLineStringsAndAPoint);
-  ASSERT_EQ(f->Track.PointCount, 5);
-  const double lon[] = {10, 10.01, 20, 20.01, 20.02};
-  const int16_t flag[] = {1, 0, 1, 0, 0};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_DOUBLE_EQ(f.At(i + 1).Longitude, lon[i]) << i;
-    EXPECT_EQ(f.At(i + 1).Flag, flag[i]) << i;
-  }
+  ExpectTrack(f->Track, {{.lon = 10, .flag = 1}, {.lon = 10.01, .flag = 0}, {.lon = 20, .flag = 1},
+                         {.lon = 20.01, .flag = 0}, {.lon = 20.02, .flag = 0}});
   EXPECT_EQ(f->frmMain.txtInfo.Text, " Processed 5 trackpoints. (2 segments) Output: out.kml");
   EXPECT_EQ(f->frmMain.chkStartFinish.Value, 0);
   EXPECT_EQ(f->frmMain.chkFastest.Value, 0);
@@ -221,27 +170,10 @@ TEST(ReadKmlFile, GxTracksWithTheirTimes) {
   KmlFile f;
   f->GmtMinutes = -300;
   f.Read(MultiTrackFile());
-  ASSERT_EQ(f->Track.PointCount, 4);
-  struct Expected {
-    double lon, lat;
-    int32_t alt;
-    const char* time;
-    int16_t flag;
-  };
-  const Expected expected[] = {
-      {-122.207881, 37.371915, 156, "2010-05-27 09:02:09 PM", 1},
-      {-122.205712, 37.373288, 152, "2010-05-27 09:03:09 PM", 0},
-      {-122.2, 37.38, 150, "2010-05-27 09:10:00 PM", 1},
-      {-122.19, 37.39, 150, "2010-05-27 09:11:00 PM", 0},
-  };
-  for (int i = 0; i < 4; ++i) {
-    const TrackPoint& p = f.At(i + 1);
-    EXPECT_DOUBLE_EQ(p.Longitude, expected[i].lon) << i;
-    EXPECT_DOUBLE_EQ(p.Latitude, expected[i].lat) << i;
-    EXPECT_EQ(p.Altitude, expected[i].alt) << i;
-    EXPECT_EQ(p.DateTime.view(), expected[i].time) << i;
-    EXPECT_EQ(p.Flag, expected[i].flag) << i;
-  }
+  ExpectTrack(f->Track, {{37.371915, -122.207881, 156, 1, "2010-05-27 09:02:09 PM"},
+                         {37.373288, -122.205712, 152, 0, "2010-05-27 09:03:09 PM"},
+                         {37.38, -122.2, 150, 1, "2010-05-27 09:10:00 PM"},
+                         {37.39, -122.19, 150, 0, "2010-05-27 09:11:00 PM"}});
   // About 245 m in a minute: near 14.7 km/h.
   EXPECT_GT(f.At(2).Speed, 10);
   EXPECT_LT(f.At(2).Speed, 20);
@@ -252,12 +184,8 @@ TEST(ReadKmlFile, GxTrackOnOneLineWithoutLineString) {
   KmlFile f;
   f.Read("<kml><Placemark><gx:Track><when>2010-05-28T02:02:09Z</when><when/><gx:coord>1 2 3</gx:coord>"
          "<gx:coord>4 5</gx:coord><gx:coord>6 7 8</gx:coord></gx:Track></Placemark></kml>");
-  ASSERT_EQ(f->Track.PointCount, 3);
-  EXPECT_EQ(f.At(1).DateTime.view(), "2010-05-28 02:02:09 AM");
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, 4);
-  EXPECT_EQ(f.At(2).Altitude, 0);
-  EXPECT_TRUE(f.At(2).DateTime.empty()) << "an empty <when/> keeps its place";
-  EXPECT_TRUE(f.At(3).DateTime.empty()) << "more positions than times";
+  // An empty <when/> keeps its place; there are more positions than times.
+  ExpectTrack(f->Track, {{.time = "2010-05-28 02:02:09 AM"}, {.lon = 4, .alt = 0, .time = ""}, {.time = ""}});
 }
 
 // Coordinates past 1 MiB on one line, as Google Earth writes a long track.
@@ -290,22 +218,15 @@ TEST(ReadKmlFile, ReadsKmlWrittenByGpsbabel) {
     f->GmtMinutes = -300;
     const std::string path = testing::WriteWithGpsbabel(f.folder, kPeerCsv, c.options, "track.kml");
     if (path.empty()) GTEST_SKIP() << "gpsbabel is not available";
-    f.ReadPath(path);
-    ASSERT_EQ(f->Track.PointCount, c.points) << c.options;
-    const TrackStore& t = f->Track;
-    const double lon[] = {-75.2, -75.21, -75.22};
-    const double lat[] = {45.1, 45.11, 45.12};
-    const int32_t alt[] = {102, 110, 120};
-    const char* time[] = {"2007-03-14 08:45:12 AM", "2007-03-14 08:46:12 AM", "2007-03-14 08:47:12 AM"};
-    for (int32_t i = 0; i < c.points; ++i) {
-      const TrackPoint& p = t.at(i + 1);
-      EXPECT_DOUBLE_EQ(p.Longitude, lon[i % 3]) << c.options << i;
-      EXPECT_DOUBLE_EQ(p.Latitude, lat[i % 3]) << c.options << i;
-      EXPECT_EQ(p.Altitude, alt[i % 3]) << c.options << i;
-      EXPECT_EQ(p.Flag, i % 3 == 0 ? 1 : 0) << c.options << i;
-      EXPECT_EQ(p.DateTime.view(), c.timedFirst && i < 3 ? time[i] : "") << c.options << i;
-    }
-    EXPECT_NEAR(t.at(2).Distance, 1.3610709, 1e-7);
+    f.ReadPath(kTypeKml, path);
+    SCOPED_TRACE(c.options);
+    // The LineString's points have no times, and only a timed segment has speeds.
+    std::vector<testing::Want> want = testing::PeerTrack();
+    for (testing::Want& w : want) w.time = c.timedFirst ? w.time : "";
+    want[1].speed = c.timedFirst ? want[1].speed : std::nullopt;
+    if (c.timedFirst) want.insert(want.end(), {{45.1, -75.2, 102, 1, ""}, {45.11, -75.21, 110, 0, ""},
+                                               {45.12, -75.22, 120, 0, ""}});
+    ExpectTrack(f->Track, want);
     EXPECT_TRUE(f.platform.Messages().empty());
   }
 }
@@ -314,17 +235,9 @@ TEST(ReadKmlFile, ReadsKmlWrittenByGpsbabel) {
 // previous one ended, so the pieces are one segment, and the shared point is read again.
 TEST(ReadKmlFile, ReadsOurOwnPiecesAsOneSegment) {
   KmlFile f;
-  f.ReadPath(std::string(MOLVAR_GOLDEN_DIR) + "/kml/track_speed_details.kml");
-  ASSERT_EQ(f->Track.PointCount, 4);
-  const double lat[] = {45, 45.01, 45.01, 45.02};
-  const int32_t alt[] = {0, 1100, 1100, 1300};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_DOUBLE_EQ(f.At(i + 1).Longitude, -75);
-    EXPECT_DOUBLE_EQ(f.At(i + 1).Latitude, lat[i]);
-    EXPECT_EQ(f.At(i + 1).Altitude, alt[i]);
-    EXPECT_EQ(f.At(i + 1).Flag, i == 0 ? 1 : 0);
-  }
-  EXPECT_NEAR(f.At(4).Distance, 2.2239784, 1e-9);
+  f.ReadPath(kTypeKml, std::string(MOLVAR_GOLDEN_DIR) + "/kml/track_speed_details.kml");
+  ExpectTrack(f->Track, {{45, -75, 0, 1}, {45.01, -75, 1100, 0}, {45.01, -75, 1100, 0},
+                         {.lat = 45.02, .lon = -75, .alt = 1300, .flag = 0, .distance = 2.2239784}});
 }
 
 // molvar-convert writes a GPX track from KML with one <trkseg> per LineString and gx:Track, and

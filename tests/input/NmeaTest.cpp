@@ -1,7 +1,5 @@
 #include "input/Nmea.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/TrackFiles.h"
 #include "core/DateTime.h"
 #include "core/Text.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
+using testing::ExpectTrack;
 using testing::TestProgram;
 using Texts = std::vector<std::string>;
 
@@ -36,11 +34,8 @@ std::string Signed(std::string body) {
 }
 
 // A program reading an NMEA text file, so that accepted sentences become points.
-struct NmeaFile : TestProgram {
-  NmeaFile() {
-    m->ProgramMode = kModeConvertTracks;
-    m->TrackFileType = 3;
-  }
+struct NmeaFile : testing::LineFile {
+  NmeaFile() : LineFile(3) {}
   int16_t Parse(std::string s) {
     ParseNMEA(*m, s);
     return m->Nmea.NmeaValid;
@@ -58,13 +53,8 @@ TEST(ParseNMEA, RmcFieldsAndStoredPoint) {
   EXPECT_DOUBLE_EQ(p->Nmea.NmeaLatitude, 48.1173);
   EXPECT_DOUBLE_EQ(p->Nmea.NmeaLongitude, 11.51666667);
 
-  ASSERT_EQ(p->Track.PointCount, 1);
-  const TrackPoint& pt = p->Track.at(1);
-  EXPECT_DOUBLE_EQ(pt.Latitude, 48.1173);
-  EXPECT_EQ(pt.DateTime, "2094-03-23 12:35:19 PM");  // the year is always "20" + yy
-  EXPECT_DOUBLE_EQ(pt.Speed, 41.5);                   // 22.4 knots
-  EXPECT_EQ(pt.Flag, 1);
-  EXPECT_EQ(pt.Altitude, 1);  // an RMC sentence starting a track sets the altitude to 1
+  // The year is always "20" + yy; 22.4 knots; an RMC sentence starting a track sets the altitude to 1.
+  ExpectTrack(p->Track, {{.lat = 48.1173, .alt = 1, .flag = 1, .time = "2094-03-23 12:35:19 PM", .speed = 41.5}});
   EXPECT_TRUE(p.platform.Messages().empty());
 }
 
@@ -76,10 +66,8 @@ TEST(ParseNMEA, GgaFieldsAndAltitude) {
                    n.ChecksumText}),
             (Texts{"1", "08", "0.9", "545", "M", "46.9", "M", "*47"}));
   EXPECT_EQ(p->Nmea.NmeaAltitude, 545);
-  ASSERT_EQ(p->Track.PointCount, 1);
-  EXPECT_EQ(p->Track.at(1).Altitude, 545);
   // No date seen yet: the no-date placeholder, shifted by the GMT offset.
-  EXPECT_EQ(p->Track.at(1).DateTime, "2006-01-01 12:35:19 PM");
+  ExpectTrack(p->Track, {{.alt = 545, .time = "2006-01-01 12:35:19 PM"}});
 }
 
 TEST(ParseNMEA, CleansTheCallersText) {
@@ -89,25 +77,6 @@ TEST(ParseNMEA, CleansTheCallersText) {
   ParseNMEA(*p, s);
   EXPECT_EQ(s, kRmc);
   EXPECT_EQ(p->Nmea.NmeaValid, 1);
-}
-
-TEST(ParseNMEA, ChecksumGoodBadMissing) {
-  struct Case {
-    std::string sentence;
-    int16_t valid;
-  } cases[] = {
-      {kRmc, 1},
-      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B", 0},
-      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", 0},     // no "*"
-      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6", 0},   // one digit
-      {"$GPRMC,123519,A,4807.039,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", 0},  // changed body
-  };
-  for (const Case& c : cases) {
-    NmeaFile p;
-    EXPECT_EQ(p.Parse(c.sentence), c.valid) << c.sentence;
-    EXPECT_EQ(p->Track.PointCount, c.valid) << c.sentence;
-    EXPECT_EQ(VerifyChecksum(*p, c.sentence), c.valid) << c.sentence;
-  }
 }
 
 TEST(ParseNMEA, RejectedSentenceLeavesTrackAndPosition) {
@@ -122,14 +91,10 @@ TEST(ParseNMEA, RejectedSentenceLeavesTrackAndPosition) {
   EXPECT_DOUBLE_EQ(p->Nmea.NmeaLatitude, 48.1173);
 }
 
-TEST(ParseNMEA, EmptyAndForeignText) {
+TEST(ParseNMEA, EmptyTextChangesNothing) {
   NmeaFile p;
   ASSERT_EQ(p.Parse(kRmc), 1);
-  EXPECT_EQ(p.Parse(""), 1);  // empty text changes nothing
-  for (const std::string& s : std::initializer_list<std::string>{"GPRMC,123519,A*6A", "$GPGSV,3,1,11,03,03,111,00*74", "$GPVTG,054.7,T*00",
-                              "$", std::string("\x00\xff$\x01\x80", 5)}) {
-    EXPECT_EQ(p.Parse(s), 0) << s;
-  }
+  EXPECT_EQ(p.Parse(""), 1);
   EXPECT_EQ(p->Track.PointCount, 1);
   EXPECT_TRUE(p.platform.Messages().empty());
 }
@@ -192,13 +157,11 @@ TEST(ParseNMEA, HemispheresAndEmptyFields) {
   };
   for (const Case& c : cases) {
     NmeaFile p;
-    EXPECT_EQ(p.Parse(Signed(c.body)), c.valid) << c.body;
-    EXPECT_EQ(p->Track.PointCount, c.valid) << c.body;
-    if (c.valid) {
-      EXPECT_DOUBLE_EQ(p->Track.at(1).Latitude, c.lat);
-      EXPECT_DOUBLE_EQ(p->Track.at(1).Longitude, c.lon);
-      EXPECT_EQ(p->Track.at(1).Speed, 0);  // empty speed field
-    }
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(p.Parse(Signed(c.body)), c.valid);
+    // An empty speed field is no speed.
+    ExpectTrack(p->Track, c.valid ? std::vector<testing::Want>{{.lat = c.lat, .lon = c.lon, .speed = 0}}
+                                  : std::vector<testing::Want>{});
   }
 }
 
@@ -213,11 +176,8 @@ TEST(ParseNMEA, FixQualityChangeStartsSegment) {
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     EXPECT_EQ(gga(("12000" + std::to_string(i)).c_str(), rows[i].first), rows[i].second) << i;
   }
-  EXPECT_EQ(p->Track.PointCount, 5);
   EXPECT_EQ(p->NmeaParser.LastFixQuality, 0);
-  std::vector<int16_t> flags;
-  for (int32_t i = 1; i <= 5; ++i) flags.push_back(p->Track.at(i).Flag);
-  EXPECT_EQ(flags, (std::vector<int16_t>{1, 0, 1, 0, 1}));
+  ExpectTrack(p->Track, {{.flag = 1}, {.flag = 0}, {.flag = 1}, {.flag = 0}, {.flag = 1}});
 }
 
 TEST(ParseNMEA, SpeedAltitudeAndTimeCarry) {
@@ -225,18 +185,13 @@ TEST(ParseNMEA, SpeedAltitudeAndTimeCarry) {
   p->GmtMinutes = -300;
   ASSERT_EQ(p.Parse(Signed("$GPGGA,120000.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")), 1);
   ASSERT_EQ(p.Parse(Signed("$GPRMC,120010.00,A,4807.038,N,01131.500,E,10.0,90.0,140307,,")), 1);
-  const TrackPoint& rmc = p->Track.at(2);
-  EXPECT_EQ(rmc.DateTime, "2007-03-14 07:00:10 AM");
-  EXPECT_DOUBLE_EQ(rmc.Speed, 18.5);  // 10 knots, as received, not derived
-  EXPECT_EQ(rmc.Altitude, 545);
-  // A GGA sentence without altitude keeps the last one; its speed comes from the positions.
+  // A GGA sentence without altitude keeps the last one; its speed comes from the positions (0.619
+  // km in 10 s), the RMC's is as received (10 knots).
   ASSERT_EQ(p.Parse(Signed("$GPGGA,120020.00,4807.038,N,01132.000,E,1,08,0.9,-3.5,M,46.9,M,,")), 1);
-  const TrackPoint& gga = p->Track.at(3);
   EXPECT_EQ(p->Nmea.NmeaAltitude, -3);
-  EXPECT_EQ(gga.Altitude, 545);
-  EXPECT_EQ(gga.DateTime, "2007-03-14 07:00:20 AM");
-  EXPECT_GT(gga.Distance, rmc.Distance);
-  EXPECT_DOUBLE_EQ(gga.Speed, 223);  // 0.619 km in 10 s
+  ExpectTrack(p->Track, {{}, {.alt = 545, .time = "2007-03-14 07:00:10 AM", .speed = 18.5},
+                         {.alt = 545, .time = "2007-03-14 07:00:20 AM", .speed = 223}});
+  EXPECT_GT(p->Track.at(3).Distance, p->Track.at(2).Distance);
 }
 
 TEST(ParseNMEA, ProgramModesThatStorePoints) {
@@ -312,12 +267,7 @@ TEST(AddParsedPoint, RealTimeModeAfterTheCallerCounted) {
   ASSERT_EQ(p->Track.PointCount, 0);
   p->Track.PointCount = 1;  // the sentence handler counts before the live file is written
   AddParsedPoint(*p);
-  ASSERT_EQ(p->Track.PointCount, 1);
-  const TrackPoint& pt = p->Track.at(1);
-  EXPECT_DOUBLE_EQ(pt.Longitude, 11.51666667);
-  EXPECT_DOUBLE_EQ(pt.Speed, 41.5);
-  EXPECT_TRUE(pt.Altitude == 1 && pt.Flag == 1);
-  EXPECT_EQ(pt.DateTime, "2094-03-23 12:35:19 PM");
+  ExpectTrack(p->Track, {{.lon = 11.51666667, .alt = 1, .flag = 1, .time = "2094-03-23 12:35:19 PM", .speed = 41.5}});
   EXPECT_EQ(p->frmMain.txtGpsNmeaInfo.Text, " Data received 2094-03-23 12:35:19 PM Speed: 41.5 kph  Alt: 3 feet");
 }
 
@@ -347,19 +297,12 @@ TEST(ParseNMEA, ReadsWhatGpsbabelWrites) {
     ++sentences;
   }
   ASSERT_EQ(sentences, 4);  // RMC and GGA for each position
-  ASSERT_EQ(p->Track.PointCount, 4);
   // Latitude written with three decimals of minutes; 9.72 knots; DGPS from the second GGA on;
   // below sea level reads as no altitude.
-  const TrackStore& t = p->Track;
-  EXPECT_DOUBLE_EQ(t.at(1).Latitude, 45.50205);
-  EXPECT_DOUBLE_EQ(t.at(1).Longitude, -75.5075);
-  EXPECT_EQ(t.at(1).DateTime, "2007-03-14 01:45:12 PM");
-  EXPECT_DOUBLE_EQ(t.at(1).Speed, 18.0);
-  EXPECT_DOUBLE_EQ(t.at(3).Latitude, -33.8688);
-  EXPECT_DOUBLE_EQ(t.at(3).Longitude, 151.2093);
-  EXPECT_EQ(t.at(3).DateTime, "2007-03-14 01:45:22 PM");
-  EXPECT_EQ(t.at(3).Flag, 1);
-  EXPECT_TRUE(t.at(2).Altitude == 123 && t.at(4).Altitude == 123);
+  ExpectTrack(p->Track, {{.lat = 45.50205, .lon = -75.5075, .time = "2007-03-14 01:45:12 PM", .speed = 18.0},
+                         {.alt = 123},
+                         {.lat = -33.8688, .lon = 151.2093, .flag = 1, .time = "2007-03-14 01:45:22 PM"},
+                         {.alt = 123}});
   EXPECT_EQ(p->Nmea.NmeaAltitude, -12);
   EXPECT_TRUE(p.platform.Messages().empty());
 }
@@ -378,42 +321,55 @@ Texts StampsOf(const TrackStore& track) {
   return stamps;
 }
 
-// A program answering both file dialogs, reading `content` as an NMEA track file.
-struct NmeaTrackFile : TestProgram {
-  NmeaTrackFile() { m->frmMain.chkAuto.Value = 0; }
-  void Read(std::string_view content, const std::string& name = "in.txt") {
-    m->TrackFileType = 3;
-    testing::WriteFile(folder.File(name), content);
-    platform.dialogAnswers.push_back(folder.File(name));
-    platform.dialogAnswers.push_back(folder.File("out.kml"));
-    ReadTrackFile(*m, false);
-  }
-};
 
 TEST(ParseNMEA, EveryGnssTalkerGivesTheSameFix) {
   for (const std::string talker : {"GP", "GN", "GL", "GA", "GB", "BD"}) {
+    SCOPED_TRACE(talker);
     NmeaFile p;
-    EXPECT_EQ(p.Parse(Rmc("123519", "230394", talker)), 1) << talker;
+    EXPECT_EQ(p.Parse(Rmc("123519", "230394", talker)), 1);
     EXPECT_EQ(p->Nmea.Fields.SentenceName, "$" + talker + "RMC");
-    EXPECT_EQ(p.Parse(Gga("123520", talker)), 1) << talker;
+    EXPECT_EQ(p.Parse(Gga("123520", talker)), 1);
     EXPECT_EQ(p->Nmea.Fields.SentenceName, "$" + talker + "GGA");
-    ASSERT_EQ(p->Track.PointCount, 2) << talker;
-    EXPECT_DOUBLE_EQ(p->Track.at(1).Latitude, 48.1173);
-    EXPECT_DOUBLE_EQ(p->Track.at(2).Longitude, 11.51666667);
-    EXPECT_DOUBLE_EQ(p->Track.at(1).Speed, 41.5);
-    EXPECT_EQ(p->Track.at(2).Altitude, 545);
-    EXPECT_EQ(StampsOf(p->Track), (Texts{"2094-03-23 12:35:19 PM", "2094-03-23 12:35:20 PM"})) << talker;
+    ExpectTrack(p->Track, {{.lat = 48.1173, .time = "2094-03-23 12:35:19 PM", .speed = 41.5},
+                           {.lon = 11.51666667, .alt = 545, .time = "2094-03-23 12:35:20 PM"}});
   }
 }
 
-TEST(ParseNMEA, TalkerAndChecksumMustBothMatch) {
+// A sentence is read when its checksum is good and its talker and type are known ones; foreign
+// text is no sentence.
+TEST(ParseNMEA, ChecksumTalkerAndTypeMustAllMatch) {
   std::string gnWithGpChecksum = kRmc;
   gnWithGpChecksum.replace(1, 2, "GN");
-  for (const std::string& s : {gnWithGpChecksum, Rmc("123519", "230394", "XX"), Rmc("123519", "230394", "G"),
-                               Signed("$GNGSV,3,1,11,03,03,111,00"), Signed("$GNVTG,054.7,T,,M,005.5,N,010.2,K")}) {
+  const struct {
+    std::string sentence;
+    int16_t valid;
+    int checksum;  // VerifyChecksum's answer; -1: not asked
+  } cases[] = {
+      {kRmc, 1, 1},
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B", 0, 0},
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", 0, 0},     // no "*"
+      {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6", 0, 0},   // one digit
+      {"$GPRMC,123519,A,4807.039,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", 0, 0},  // changed body
+      {gnWithGpChecksum, 0, -1},
+      {Rmc("123519", "230394", "XX"), 0, -1},
+      {Rmc("123519", "230394", "G"), 0, -1},
+      {Signed("$GNGSV,3,1,11,03,03,111,00"), 0, -1},
+      {Signed("$GNVTG,054.7,T,,M,005.5,N,010.2,K"), 0, -1},
+      {"GPRMC,123519,A*6A", 0, -1},
+      {"$GPGSV,3,1,11,03,03,111,00*74", 0, -1},
+      {"$GPVTG,054.7,T*00", 0, -1},
+      {"$", 0, -1},
+      {std::string("\x00\xff$\x01\x80", 5), 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentence);
     NmeaFile p;
-    EXPECT_EQ(p.Parse(s), 0) << s;
-    EXPECT_EQ(p->Track.PointCount, 0) << s;
+    EXPECT_EQ(p.Parse(c.sentence), c.valid);
+    EXPECT_EQ(p->Track.PointCount, c.valid);
+    EXPECT_TRUE(p.platform.Messages().empty());
+    if (c.checksum >= 0) {
+      EXPECT_EQ(VerifyChecksum(*p, c.sentence), c.checksum);
+    }
   }
 }
 
@@ -453,7 +409,8 @@ TEST(ParseNMEA, SentencesRunTogetherOnOneLineAreReadInOrder) {
   EXPECT_EQ(p->Track.at(2).Altitude, 545);
 }
 
-TEST(ParseNMEA, FixesWithoutADateTakeTheDateOfTheLatestRmc) {
+// The time of each fix; fixes without a date take the date of the latest RMC sentence.
+TEST(ParseNMEA, TimeStampsOfFixes) {
   struct Case {
     const char* what;
     int gmtMinutes;
@@ -486,6 +443,12 @@ TEST(ParseNMEA, FixesWithoutADateTakeTheDateOfTheLatestRmc) {
       {"a step back of 12 hours and a second is the next day", 0,
        {Rmc("120001", "140307"), Gga("000000")},
        {"2007-03-14 12:00:01 PM", "2007-03-15 12:00:00 AM"}},
+      {"RMC time with a leading blank", 0,
+       {Signed("$GPRMC, 222519,A,4807.038,N,01131.000,E,022.4,084.4,140307,003.1,W")}, {"2007-03-14 10:25:19 PM"}},
+      {"GGA time with leading blanks", 0, {Signed("$GPGGA,  222519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")},
+       {"2006-01-01 10:25:19 PM"}},
+      {"GGA time with a leading blank and a fraction", 0,
+       {Signed("$GPGGA, 222519.50,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")}, {"2006-01-01 10:25:19 PM"}},
   };
   for (const Case& c : cases) {
     NmeaFile p;
@@ -508,25 +471,10 @@ TEST(ParseNMEA, LiveFixesWithoutADateTakeTheDateOfTheLatestRmc) {
   EXPECT_EQ(StampsOf(p->Track), (Texts{"2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM"}));
 }
 
-TEST(ParseNMEA, TimeWithLeadingBlanks) {
-  struct Case {
-    std::string sentence, stamp;
-  } cases[] = {
-      {Signed("$GPRMC, 222519,A,4807.038,N,01131.000,E,022.4,084.4,140307,003.1,W"), "2007-03-14 10:25:19 PM"},
-      {Signed("$GPGGA,  222519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), "2006-01-01 10:25:19 PM"},
-      {Signed("$GPGGA, 222519.50,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), "2006-01-01 10:25:19 PM"},
-  };
-  for (const Case& c : cases) {
-    NmeaFile p;
-    ASSERT_EQ(p.Parse(c.sentence), 1) << c.sentence;
-    EXPECT_EQ(StampsOf(p->Track), Texts{c.stamp}) << c.sentence;
-  }
-}
-
 TEST(ReadTrackFile, GnssLogsAreReadLikeGpsLogs) {
-  NmeaTrackFile r;
-  r.Read(Gga("235950", "GN") + "\r\n" + Rmc("235950", "140307", "GN") + "\r\n$GNGSV,1,1,00*79\r\n" +
-         Gga("000010", "GN") + Rmc("000010", "150307", "GN") + "\r\n");
+  testing::TrackFileReader r;
+  r.Read(3, Gga("235950", "GN") + "\r\n" + Rmc("235950", "140307", "GN") + "\r\n$GNGSV,1,1,00*79\r\n" +
+               Gga("000010", "GN") + Rmc("000010", "150307", "GN") + "\r\n");
   ASSERT_EQ(r->Track.PointCount, 4);
   EXPECT_EQ(StampsOf(r->Track), (Texts{"2007-03-14 11:59:50 PM", "2007-03-14 11:59:50 PM", "2007-03-15 12:00:10 AM",
                                        "2007-03-15 12:00:10 AM"}));
@@ -535,17 +483,17 @@ TEST(ReadTrackFile, GnssLogsAreReadLikeGpsLogs) {
 }
 
 TEST(ReadTrackFile, ANewFileStartsWithoutTheLastFilesDate) {
-  NmeaTrackFile r;
-  r.Read(Rmc("120000", "140307") + "\r\n" + Gga("120010") + "\r\n", "a.txt");
+  testing::TrackFileReader r;
+  r.Read(3, Rmc("120000", "140307") + "\r\n" + Gga("120010") + "\r\n", "a.txt");
   EXPECT_EQ(StampsOf(r->Track), (Texts{"2007-03-14 12:00:00 PM", "2007-03-14 12:00:10 PM"}));
-  r.Read(Gga("120000") + "\r\n", "b.txt");
+  r.Read(3, Gga("120000") + "\r\n", "b.txt");
   EXPECT_EQ(StampsOf(r->Track), (Texts{"2006-01-01 12:00:00 PM"}));
 }
 
 // gpsbabel reads a $GN log as one fix per epoch, GGA and RMC together; our points of that epoch
 // have its position and its time.
 TEST(ReadTrackFile, GpsbabelReadsTheSameGnssLog) {
-  NmeaTrackFile r;
+  testing::TrackFileReader r;
   const std::string log = Gga("235950", "GN") + "\r\n" + Rmc("235950", "140307", "GN") + "\r\n" +
                           Signed("$GNGGA,000010,4808.038,S,01131.000,W,1,08,0.9,545.4,M,46.9,M,,") + "\r\n" +
                           Signed("$GNRMC,000010,A,4808.038,S,01131.000,W,022.4,084.4,150307,003.1,W") + "\r\n";
@@ -555,7 +503,7 @@ TEST(ReadTrackFile, GpsbabelReadsTheSameGnssLog) {
       "gpsbabel -i nmea -f '" + r.folder.File("gn.nmea") + "' -x transform,wpt=trk,del -o unicsv -F - 2>/dev/null",
       &status);
   if (status != 0 || csv.empty()) GTEST_SKIP() << "gpsbabel is not available";
-  r.Read(log, "gn.nmea");
+  r.Read(3, log, "gn.nmea");
   ASSERT_EQ(r->Track.PointCount, 4);
   std::istringstream lines(csv);
   std::string line;

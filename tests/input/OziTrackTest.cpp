@@ -1,38 +1,27 @@
 #include "input/OziTrack.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "support/PeerFiles.h"
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
-using testing::TestProgram;
+using testing::ExpectPoint;
+using testing::ExpectTrack;
 
-struct PltFile : TestProgram {
-  PltFile() {
-    m->ProgramMode = kModeConvertTracks;
-    m->TrackFileType = 0;
-    m->InputName = "track.plt";
-  }
+struct PltFile : testing::LineFile {
+  PltFile() : LineFile(0, "track.plt") {}
   void Read(std::string_view line) { ReadOziTrackLine(*m, line); }
-  const TrackPoint& At(int32_t i) { return m->Track.at(i); }
 };
 
 TEST(ReadOziTrackLine, StoresTheFieldsOfALine) {
   PltFile f;
   f.Read("45.1,-75.2,1,3280.83,39155.5,,");
-  ASSERT_EQ(f->Track.PointCount, 1);
-  const TrackPoint& p = f.At(1);
-  EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_EQ(p.Altitude, 1000);  // 3281 feet
-  EXPECT_EQ(p.DateTime, "2007-03-14 12:00:00 PM");
-  EXPECT_TRUE(p.Flag == 1 && p.Speed == 0 && p.Distance == 0 && p.PointText.empty());
+  // 3281 feet.
+  ExpectTrack(f->Track, {{45.1, -75.2, 1000, 1, "2007-03-14 12:00:00 PM", 0, 0, ""}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -45,31 +34,26 @@ TEST(ReadOziTrackLine, FlagsTimesAndAltitudesOfAFile) {
     const char* line;
     int16_t flag;
     int32_t altitude;
-    const char* time;  // nullptr: not checked
+    std::optional<std::string_view> time;  // empty: not checked
   } rows[] = {
       {" 45.1 , -75.2 , 0 , 100 , 39155.5 ", 0, 30, "2007-03-14 12:00:00 PM"},
       {"45.2,-75.3, 1 ,200,39155.6", 1, 61, "2007-03-14 02:24:00 PM"},
-      {"45.3,-75.4,0,300,39155.7", 0, 91, nullptr},
-      {"45,-75,0,328.5,39155.5", 0, 100, nullptr},  // 328 feet (ties to even) = 99.97 m
-      {"45,-75,0,329.5,39155.5", 0, 101, nullptr},  // 330 feet = 100.58 m
-      {"45.1,-75.2,0,1000,39155.5", 0, 305, nullptr},
-      {"45.1,-75.2,1,-777,39155.5", 1, 305, nullptr},
-      {"45.1,-75.2,0,0,39155.5", 0, 305, nullptr},
-      {"45.1,-75.2,0,-100,39155.5", 0, 305, nullptr},
-      {"45.1,-75.2,0,3,39155.5", 0, 1, nullptr},  // 1 m is a good altitude
-      {"45.1,-75.2,0,-777,39155.5", 0, 1, nullptr},
+      {"45.3,-75.4,0,300,39155.7", 0, 91, {}},
+      {"45,-75,0,328.5,39155.5", 0, 100, {}},  // 328 feet (ties to even) = 99.97 m
+      {"45,-75,0,329.5,39155.5", 0, 101, {}},  // 330 feet = 100.58 m
+      {"45.1,-75.2,0,1000,39155.5", 0, 305, {}},
+      {"45.1,-75.2,1,-777,39155.5", 1, 305, {}},
+      {"45.1,-75.2,0,0,39155.5", 0, 305, {}},
+      {"45.1,-75.2,0,-100,39155.5", 0, 305, {}},
+      {"45.1,-75.2,0,3,39155.5", 0, 1, {}},  // 1 m is a good altitude
+      {"45.1,-75.2,0,-777,39155.5", 0, 1, {}},
   };
   for (const auto& c : rows) {
+    SCOPED_TRACE(c.line);
     f.Read(c.line);
-    const TrackPoint& p = f.At(f->Track.PointCount);
-    EXPECT_EQ(p.Flag, c.flag) << c.line;
-    EXPECT_EQ(p.Altitude, c.altitude) << c.line;
-    if (c.time) {
-      EXPECT_EQ(p.DateTime, c.time) << c.line;
-    }
+    ExpectPoint(f.At(f->Track.PointCount), {.alt = c.altitude, .flag = c.flag, .time = c.time});
   }
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.2);
+  ExpectPoint(f.At(1), {.lat = 45.1, .lon = -75.2});
   EXPECT_EQ(f->Track.PointCount, 11);
 }
 
@@ -77,14 +61,12 @@ TEST(ReadOziTrackLine, LastGoodAltitudeDoesNotReachIntoTheNextFile) {
   PltFile f;
   f.Read("45.0,-75.0,1,-777,39155.5");  // point 1 has no previous altitude
   f.Read("45.1,-75.2,1,-777,39155.5");  // the previous one was 0: nothing to carry
-  EXPECT_EQ(f.At(1).Altitude, 0);
-  EXPECT_EQ(f.At(2).Altitude, 0);
+  ExpectTrack(f->Track, {{.alt = 0}, {.alt = 0}});
   f.Read("45.0,-75.0,1,1000,39155.5");
   f->Track.PointCount = 0;  // the driver starts the next file
   f.Read("45.0,-75.0,1,-777,39155.5");
   f.Read("45.0,-75.0,0,-777,39155.5");
-  EXPECT_EQ(f.At(1).Altitude, 0);
-  EXPECT_EQ(f.At(2).Altitude, 0);
+  ExpectTrack(f->Track, {{.alt = 0}, {.alt = 0}});
 }
 
 TEST(ReadOziTrackLine, DayNumberGetsTheGmtOffset) {
@@ -100,41 +82,19 @@ TEST(ReadOziTrackLine, SpeedAndDistanceFromPositionsAndTimes) {
   f.Read("45.00,-75,1,0,39155.5");
   f.Read("");
   f.Read("45.01,-75,0,0,39155.5006944");  // one minute later
-  ASSERT_EQ(f->Track.PointCount, 2);
+  ExpectTrack(f->Track, {{}, {.time = "2007-03-14 12:01:00 PM", .speed = 67, .distance = 1.1119892}});
   EXPECT_EQ(f->Track.Bound(), 2);
-  EXPECT_EQ(f.At(2).DateTime, "2007-03-14 12:01:00 PM");
-  EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-9);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 67);
 }
 
 TEST(ReadOziTrackLine, EveryOtherLineAddsAPointOfWhatItsNumbersSay) {
   PltFile f;
   f.Read("this is no track line");
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_TRUE(f.At(1).Latitude == 0 && f.At(1).Longitude == 0 && f.At(1).Altitude == 0 && f.At(1).Flag == 0);
-  EXPECT_TRUE(f.At(1).DateTime.empty());
-
   f.Read("45.1");  // missing fields read as empty
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, 0);
-  EXPECT_TRUE(f.At(2).DateTime.empty());
-
   f.Read(std::string("\x00\xff,\x80\x01\x02,\x1b[0m,\xfe", 13));
-  ASSERT_EQ(f->Track.PointCount, 3);
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 0);
-  EXPECT_EQ(f.At(3).Altitude, 0);
-
-  // Numbers too large for the stored whole numbers read as 0.
-  f.Read("45.1,-75.2,99999,1e300,39155.5");
-  ASSERT_EQ(f->Track.PointCount, 4);
-  EXPECT_EQ(f.At(4).Flag, 0);
-  EXPECT_EQ(f.At(4).Altitude, 0);
-  EXPECT_EQ(f.At(4).DateTime, "2007-03-14 12:00:00 PM");
-
+  f.Read("45.1,-75.2,99999,1e300,39155.5");  // numbers too large for the stored whole numbers: 0
   f.Read("45.1,-75.2,1,100,99999999999999999999.5");  // no representable date
-  ASSERT_EQ(f->Track.PointCount, 5);
-  EXPECT_TRUE(f.At(5).DateTime.empty());
+  ExpectTrack(f->Track, {{0, 0, 0, 0, ""}, {.lat = 45.1, .lon = 0, .time = ""}, {.lat = 0, .alt = 0},
+                         {.alt = 0, .flag = 0, .time = "2007-03-14 12:00:00 PM"}, {.time = ""}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -144,9 +104,7 @@ TEST(ReadOziTrackLine, HugeLineIsOnePoint) {
   line.append(1 << 20, ',');
   line.append(1 << 20, '7');
   f.Read(line);
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
-  EXPECT_EQ(f.At(1).Altitude, 30);
+  ExpectTrack(f->Track, {{.lat = 45.1, .alt = 30}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -163,27 +121,10 @@ TEST(ReadOziTrackLine, ReadsWhatGpsbabelWrites) {
   const std::vector<std::string> lines = testing::FileLines(path);
   ASSERT_GT(lines.size(), 6u);
   for (std::size_t i = 6; i < lines.size(); ++i) f.Read(lines[i]);
-  ASSERT_EQ(f->Track.PointCount, 3);
   // 101.6 m is written as 333.3 feet; below sea level takes the last good altitude.
-  const struct {
-    double lat, lon;
-    int32_t altitude;
-    const char* time;
-    int16_t flag;
-  } rows[] = {{45.1, -75.2, 101, "2007-03-14 01:45:12 PM", 1},
-              {45.11, -75.21, 110, "2007-03-14 01:46:12 PM", 0},
-              {-33.8688, 151.2093, 110, "2007-03-15 02:00:00 AM", 0}};
-  for (int i = 1; i <= 3; ++i) {
-    const auto& c = rows[i - 1];
-    const TrackPoint& p = f.At(i);
-    EXPECT_DOUBLE_EQ(p.Latitude, c.lat) << i;
-    EXPECT_DOUBLE_EQ(p.Longitude, c.lon) << i;
-    EXPECT_EQ(p.Altitude, c.altitude) << i;
-    EXPECT_EQ(p.DateTime, c.time) << i;
-    EXPECT_EQ(p.Flag, c.flag) << i;
-  }
-  EXPECT_NEAR(f.At(2).Distance, 1.3610709, 1e-7);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 82);
+  ExpectTrack(f->Track, {{45.1, -75.2, 101, 1, "2007-03-14 01:45:12 PM"},
+                         {45.11, -75.21, 110, 0, "2007-03-14 01:46:12 PM", 82, 1.3610709},
+                         {-33.8688, 151.2093, 110, 0, "2007-03-15 02:00:00 AM"}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 

@@ -1,15 +1,12 @@
 // Input files that go wrong after they were chosen: gone before the read, or not readable as a
 // file at all. The user hears why, the store gets nothing invented, and the previous output stays.
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/FileChoice.h"
-#include "app/TrackFiles.h"
-#include "app/WaypointFiles.h"
 #include "core/Text.h"
 #include "support/Faults.h"
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
@@ -75,16 +72,11 @@ TEST(TrackReaderFault, InputThatCannotBeRead) {
 }
 
 TEST(TrackReaderFault, WaypointInputThatCannotBeRead) {
-  TestProgram t;
-  t->frmMain.chkAuto.Value = 0;
-  t->ProgramMode = kModeConvertWaypoints;
-  t->WptFileType = 0;
+  testing::WaypointFileReader t;
   const std::string in = t.folder.File("in.wpt"), out = t.folder.File("out.kml");
   fs::create_directory(in);
   WriteFile(out, kPrevious);
-  t.platform.dialogAnswers.push_back(in);
-  t.platform.dialogAnswers.push_back(out);
-  ReadWaypointFile(*t, false);
+  t.ReadPath(0, in, "out.kml");
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "ReadWaypointFile snag Path/File access error (" + in + ": Is a directory)");

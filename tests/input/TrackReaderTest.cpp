@@ -1,43 +1,26 @@
 // Whole files through "Read track file": header skipping, the test-box echo, the APRS split, the
 // speed bands, the drop rules and the hand-over to the dispatcher.
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "app/TrackFiles.h"
 #include "core/Text.h"
 #include "input/LineReader.h"
 #include "support/Faults.h"
+#include "support/KmlTesting.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
+using testing::ExpectTrack;
+using testing::kPltHeader;
 using testing::ReadFile;
-using testing::TestProgram;
 using testing::WriteFile;
-
-const char* kPltHeader =
-    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
-    "0,2,255,Track,0,0,2,8421376\r\n3\r\n";
-
-struct Reader : TestProgram {
-  Reader() { m->frmMain.chkAuto.Value = 0; }
-  // Answers both dialogs and reads `content` as a file of `type`.
-  void Read(int16_t type, std::string_view content, const std::string& inName = "in.txt",
-            const std::string& outName = "out.kml") {
-    m->TrackFileType = type;
-    WriteFile(folder.File(inName), content);
-    platform.dialogAnswers.push_back(folder.File(inName));
-    platform.dialogAnswers.push_back(folder.File(outName));
-    ReadTrackFile(*m, false);
-  }
-  const TrackPoint& P(int32_t i) { return m->Track.at(i); }
-};
+using Reader = testing::TrackFileReader;
 
 TEST(ReadTrackFile, PltWithOnlyItsHeaderStoresNothingAndWritesNothing) {
   Reader r;
@@ -56,13 +39,9 @@ TEST(ReadTrackFile, PltPointsReachTheStoreAndTheKml) {
              "45.2,-75.3,0,-777,39155.50069444,14-Mar-07,12:01:00\r\n"
              "45.3,-75.4,0,656,39155.50138889,14-Mar-07,12:02:00\r\n",
          "in.plt");
-  ASSERT_EQ(r->Track.PointCount, 3);
-  EXPECT_DOUBLE_EQ(r.P(1).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(r.P(3).Longitude, -75.4);
-  EXPECT_EQ(r.P(1).DateTime.view(), "2007-03-14 12:00:00 PM");
-  EXPECT_EQ(r.P(1).Altitude, 100);
-  EXPECT_EQ(r.P(2).Altitude, 100) << "no altitude takes the last good one";
-  EXPECT_EQ(r.P(3).Altitude, 200);
+  // No altitude (point 2) takes the last good one.
+  ExpectTrack(r->Track, {{.lat = 45.1, .alt = 100, .time = "2007-03-14 12:00:00 PM"}, {.alt = 100},
+                         {.lon = -75.4, .alt = 200}});
   EXPECT_EQ(r->frmMain.txtInfo.Text, " Processed 3 trackpoints. (1 segments) Output: out.kml");
   const std::string kml = ReadFile(r.folder.File("out.kml"));
   EXPECT_NE(kml.find("-75.2,45.1,"), std::string::npos);
@@ -74,7 +53,7 @@ TEST(ReadTrackFile, ViewSettingsAreMadeValidBeforeReading) {
   r->frmMain.txtEyeAlt.Text = "5";
   r->frmMain.txtTilt.Text = "120";
   r->frmMain.txtHeading.Text = "400";
-  r.Read(0, std::string(kPltHeader) + "45.1,-75.2,1,0,39155.5\r\n", "in.plt");
+  r.Read(0, kPltHeader + "45.1,-75.2,1,0,39155.5\r\n", "in.plt");
   EXPECT_EQ(r->frmMain.txtEyeAlt.Text + " " + r->frmMain.txtTilt.Text + " " + r->frmMain.txtHeading.Text, "100 45 0");
 }
 
@@ -93,9 +72,7 @@ TEST(ReadTrackFile, KmlCoordinatesAfterTheLineStringAreRead) {
          "<kml><Document>\r\n<Placemark><name>t</name>\r\n<LineString>\r\n<coordinates>\r\n"
          "-75.2,45.1,10 -75.3,45.2,20\r\n-75.4,45.3,30\r\n</coordinates>\r\n</LineString></Placemark>\r\n",
          "in.kml", "out2.kml");
-  ASSERT_EQ(r->Track.PointCount, 3);
-  EXPECT_DOUBLE_EQ(r.P(2).Longitude, -75.3);
-  EXPECT_EQ(r.P(3).Altitude, 30);
+  ExpectTrack(r->Track, {{}, {.lon = -75.3}, {.alt = 30}});
 }
 
 TEST(ReadTrackFile, TestModeEchoesOnlyWhileFewerThan500PointsAreStored) {
@@ -228,12 +205,8 @@ TEST(ReadTrackFile, AprsLongLinesAreSplitAtTheirPacket) {
          "#12345 123456 1234567890 12:01:00 VE3XYZ-9>APRS,WIDE:!4531.00N/07531.00W>" + packetTail + "\r\n"
          // Long without ">" after the start: skipped.
          "2007-03-14 12:02:00 no packet here 4532.00N/07532.00W" + packetTail + "\r\n");
-  ASSERT_EQ(r->Track.PointCount, 2);
   EXPECT_EQ(r->Aprs.StationCallSign, "VE3XYZ");
-  EXPECT_EQ(r.P(1).DateTime.view(), "2007-03-14 12:00:00");
-  EXPECT_DOUBLE_EQ(r.P(1).Latitude, 45.5);
-  EXPECT_DOUBLE_EQ(r.P(1).Longitude, -75.5);
-  EXPECT_EQ(r.P(2).DateTime.view(), "12:01:00");
+  ExpectTrack(r->Track, {{.lat = 45.5, .lon = -75.5, .time = "2007-03-14 12:00:00"}, {.time = "12:01:00"}});
 }
 
 // What a file is on disk: its bytes, mode, inode and link count, and whether its name is a link.
@@ -293,14 +266,11 @@ TEST(ReadTrackFile, InputIsReadInEveryLineEndStyleAndNeverChanged) {
       case Setup::kPlain: break;
     }
     const OnDisk before = OnDiskOf(chosen);
-    r->TrackFileType = 3;
     r->frmMain.mnuIgnore.Checked = true;  // the made-up checksums are not the point here
-    r.platform.dialogAnswers.push_back(chosen);
-    r.platform.dialogAnswers.push_back(r.folder.File("out.kml"));
     {
       std::optional<testing::ReadOnlyFolder> readOnly;
       if (c.setup == Setup::kReadOnlyInReadOnlyFolder) readOnly.emplace(in);
-      EXPECT_TRUE(ReadTrackFile(*r, false)) << c.what;
+      EXPECT_TRUE(r.ReadPath(3, chosen)) << c.what;
     }
     EXPECT_TRUE(r.platform.Messages().empty()) << c.what << ": " << r.platform.Messages().at(0).text;
     EXPECT_EQ(r->Track.PointCount, 6) << c.what;
@@ -311,10 +281,7 @@ TEST(ReadTrackFile, InputIsReadInEveryLineEndStyleAndNeverChanged) {
 
 TEST(ReadTrackFile, UnreadableInputShowsTheErrorAndWritesNothing) {
   Reader r;
-  r->TrackFileType = 0;
-  r.platform.dialogAnswers.push_back(r.folder.File("missing.plt"));
-  r.platform.dialogAnswers.push_back(r.folder.File("out.kml"));
-  ReadTrackFile(*r, false);
+  r.ReadPath(0, r.folder.File("missing.plt"));
   const auto messages = r.platform.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(StartsWith(messages[0].text, "ReadTrackFile snag ")) << messages[0].text;
@@ -376,9 +343,7 @@ TEST(TrackFrameDrop, ChecksExtensionAgainstTheTypeAndRefusesKml) {
       EXPECT_EQ(r->frmMain.txtInfo.Text, " No track data found - no file saved.") << "the driver ran: " << c.file;
     } else {
       ASSERT_EQ(messages.size(), 1u) << c.file;
-      EXPECT_EQ(messages[0].text, c.message);
-      EXPECT_EQ(messages[0].title, "Whoops!");
-      EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+      testing::ExpectBox(messages[0], c.message, "Whoops!");
     }
     EXPECT_EQ(r->LastSourceFile, r.folder.File(c.file));
     if (std::string_view(c.file) == "noextension") {
@@ -403,12 +368,6 @@ TEST(TrackFrameDrop, OutputBesideTheInputNamedKml) {
   EXPECT_EQ(r->OutputPath, r.folder.File("odd.kml"));
 }
 
-}  // namespace
-}  // namespace molvar
-
-namespace molvar {
-namespace {
-
 // A long read lets the window repaint and show its progress: once per 65,536 lines on the line
 // readers' path and once per 65,536 points on the markup readers' read-ahead path.
 TEST(ReadTrackFile, LongReadsLetTheWindowShowProgress) {
@@ -430,10 +389,7 @@ TEST(ReadTrackFile, LongReadsLetTheWindowShowProgress) {
                             std::to_string(c.count) + " '" + input + "'",
                         &status);
     ASSERT_EQ(status, 0) << c.generator;
-    r->TrackFileType = c.type;
-    r.platform.dialogAnswers.push_back(input);
-    r.platform.dialogAnswers.push_back(r.folder.File("out.kml"));
-    EXPECT_TRUE(ReadTrackFile(*r, false)) << c.generator;
+    EXPECT_TRUE(r.ReadPath(c.type, input)) << c.generator;
     EXPECT_EQ(r.platform.processEventsCalls, c.calls) << c.generator << " " << c.count;
   }
 }

@@ -1,44 +1,28 @@
 // Waypoint files through "Read waypoint file": Ozi and GPX input into KML, GPX and Ozi output.
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "app/WaypointFiles.h"
 #include "core/Text.h"
 #include "input/Waypoints.h"
 #include "support/Faults.h"
+#include "support/KmlTesting.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
 using testing::ExpectInOrder;
+using testing::ExpectWaypoints;
 using testing::ExpectWellFormedXml;
+using testing::kWptHeader;
 using testing::ReadFile;
 using testing::RunCommand;
-using testing::TestProgram;
 using testing::WriteFile;
-
-const char* kWptHeader = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
-
-struct WaypointReader : TestProgram {
-  WaypointReader() {
-    m->ProgramMode = kModeConvertWaypoints;
-    m->frmMain.chkAuto.Value = 0;
-  }
-  void Read(int16_t wptType, std::string_view content, const std::string& inName, const std::string& outName) {
-    m->WptFileType = wptType;
-    WriteFile(folder.File(inName), content);
-    platform.dialogAnswers.push_back(folder.File(inName));
-    platform.dialogAnswers.push_back(folder.File(outName));
-    ReadWaypointFile(*m, false);
-  }
-  const Waypoint& W(int32_t i) { return m->Waypoints.at(i); }
-};
+using WaypointReader = testing::WaypointFileReader;
 
 // Trimmed name, proper-case comment with "&" spelt out, the altitude in feet, and without one the
 // eye altitude (in metres, or in feet by the default factor).
@@ -53,15 +37,9 @@ TEST(ReadOziWaypointLine, FieldsCaseAndAltitude) {
   r->frmMain.txtEyeAlt.Text = "3280.83";
   r->AltitudeFactor = 3.28083;
   ReadOziWaypointLine(*r, "1,A,1,2,,,,,,,,,,,0");
-  ASSERT_EQ(r->Waypoints.WptCount, 3);
-  EXPECT_EQ(r.W(1).WptName, "Camp");
-  EXPECT_DOUBLE_EQ(r.W(1).WptLatitude, 45.5);
-  EXPECT_DOUBLE_EQ(r.W(1).WptLongitude, -75.25);
-  EXPECT_EQ(r.W(1).WptComment, "Fish  And  Chips");
-  EXPECT_EQ(r.W(1).WptDescription, "");
-  EXPECT_EQ(r.W(2).WptComment, "Top");
-  EXPECT_EQ((std::vector<int32_t>{r.W(1).WptAltitude, r.W(2).WptAltitude, r.W(3).WptAltitude}),
-            (std::vector<int32_t>{3000, 1000, 1000}));
+  ExpectWaypoints(r->Waypoints, {{45.5, -75.25, 3000, "Camp", "Fish  And  Chips", ""},
+                                 {.alt = 1000, .comment = "Top"},
+                                 {.alt = 1000}});
 }
 
 // No waypoint read, no file: the previous output stays as it was, in every output format.
@@ -72,8 +50,8 @@ TEST(ReadWaypointFile, NoWaypointKeepsThePreviousFile) {
     const char* in;
     const char* out;
   } cases[] = {
-      {0, kWptHeader, "in.wpt", "out.kml"},
-      {0, kWptHeader, "in.wpt", "out.gpx"},
+      {0, kWptHeader.c_str(), "in.wpt", "out.kml"},
+      {0, kWptHeader.c_str(), "in.wpt", "out.gpx"},
       {0, "", "in.wpt", "out.kml"},
       {1, "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n</gpx>\r\n", "in.gpx", "out.kml"},
       {1, "<gpx><wpt lat=\"45.5\" lon=\"-75.25\">\r\n", "in.gpx", "out.wpt"},  // begun, never ended
@@ -99,12 +77,8 @@ TEST(ReadWaypointFile, LineFeedInputIsReadAndLeftAsItWas) {
   WriteFile(in, gpx);
   struct stat before {};
   ASSERT_EQ(::stat(in.c_str(), &before), 0);
-  r->WptFileType = 1;
-  r.platform.dialogAnswers.push_back(in);
-  r.platform.dialogAnswers.push_back(r.folder.File("out.kml"));
-  EXPECT_TRUE(ReadWaypointFile(*r, false));
-  EXPECT_EQ(r->Waypoints.WptCount, 1);
-  EXPECT_EQ(r.W(1).WptName, "Camp");
+  EXPECT_TRUE(r.ReadPath(1, in, "out.kml"));
+  ExpectWaypoints(r->Waypoints, {{.name = "Camp"}});
   struct stat after {};
   ASSERT_EQ(::stat(in.c_str(), &after), 0);
   EXPECT_EQ(ReadFile(in), gpx);
@@ -117,7 +91,7 @@ TEST(ReadWaypointFile, OziToKmlLabelsBySource) {
     WaypointReader r;
     r->PlacemarkLabelSource = source;
     r.Read(0,
-           std::string(kWptHeader) + "1,Camp,45.5,-75.25,,0,1,3,0,65535,lake shore,0,0,0,328\r\n"
+           kWptHeader + "1,Camp,45.5,-75.25,,0,1,3,0,65535,lake shore,0,0,0,328\r\n"
                                      "2,Peak,46.5,-76.25,,0,1,3,0,65535,summit,0,0,0,656\r\n",
            "in.wpt", "out.kml");
     ASSERT_EQ(r->Waypoints.WptCount, 2);
@@ -135,7 +109,7 @@ TEST(ReadWaypointFile, OziToKmlLabelsBySource) {
 
 TEST(ReadWaypointFile, OziToGpxIsReadBackByGpsbabel) {
   WaypointReader r;
-  r.Read(0, std::string(kWptHeader) + "1,Camp,45.5,-75.25,,0,1,3,0,65535,fish & chips,0,0,0,328\r\n", "in.wpt",
+  r.Read(0, kWptHeader + "1,Camp,45.5,-75.25,,0,1,3,0,65535,fish & chips,0,0,0,328\r\n", "in.wpt",
          "out.gpx");
   const std::string gpx = ReadFile(r.folder.File("out.gpx"));
   ExpectWellFormedXml(r.folder.File("out.gpx"));
@@ -171,13 +145,8 @@ TEST(ReadWaypointFile, GpxWaypointsFromGpsbabelBecomePlacemarks) {
   RunCommand("gpsbabel -i unicsv -f '" + r.folder.File("pts.csv") + "' -o gpx -F '" + r.folder.File("in.gpx") + "'",
              &rc);
   ASSERT_EQ(rc, 0);
-  r->WptFileType = 1;
-  r.platform.dialogAnswers.push_back(r.folder.File("in.gpx"));
-  r.platform.dialogAnswers.push_back(r.folder.File("out.kml"));
-  ReadWaypointFile(*r, false);
-  ASSERT_EQ(r->Waypoints.WptCount, 2);
-  EXPECT_EQ(r.W(2).WptName, "Opera");
-  EXPECT_DOUBLE_EQ(r.W(2).WptLatitude, -33.8568);
+  r.ReadPath(1, r.folder.File("in.gpx"), "out.kml");
+  ExpectWaypoints(r->Waypoints, {{}, {.lat = -33.8568, .name = "Opera"}});
   const std::string babel = RunCommand("gpsbabel -i kml -f '" + r.folder.File("out.kml") + "' -o unicsv -F - 2>&1");
   ExpectInOrder(babel, {"45.500000,-75.250000", "Camp", "-33.856800,151.215300", "Opera"});
 }
@@ -189,12 +158,11 @@ TEST(WptFrameDrop, ExtensionMustAgreeWithTheWaypointType) {
   WptFrame_Drop(*r, r.folder.File("a.gpx"));
   auto messages = r.platform.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Incorrect file type!\r\nChange the file type button\r\nto agree with the input file type.");
-  EXPECT_EQ(messages[0].title, "Whoops!");
-  EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+  testing::ExpectBox(messages[0], "Incorrect file type!\r\nChange the file type button\r\nto agree with the input file type.",
+                     "Whoops!");
   EXPECT_EQ(r->LastSourceFile, r.folder.File("a.gpx"));
 
-  WriteFile(r.folder.File("b.WPT"), std::string(kWptHeader) + "1,Camp,45.5,-75.25\r\n");
+  WriteFile(r.folder.File("b.WPT"), kWptHeader + "1,Camp,45.5,-75.25\r\n");
   WptFrame_Drop(*r, r.folder.File("b.WPT"));
   EXPECT_EQ(r.platform.Messages().size(), 1u);
   EXPECT_EQ(r->Waypoints.WptCount, 1);
@@ -203,11 +171,7 @@ TEST(WptFrameDrop, ExtensionMustAgreeWithTheWaypointType) {
 
 TEST(ReadWaypointFile, CancelOrRefusalOpensNoFile) {
   WaypointReader r;
-  r->WptFileType = 0;
-  WriteFile(r.folder.File("in.wpt"), kWptHeader);
-  r.platform.dialogAnswers.push_back(r.folder.File("in.wpt"));
-  r.platform.dialogAnswers.push_back(r.folder.File("out.wpt"));
-  ReadWaypointFile(*r, false);
+  r.Read(0, kWptHeader, "in.wpt", "out.wpt");
   EXPECT_FALSE(std::filesystem::exists(r.folder.File("out.wpt")));
   EXPECT_EQ(r.platform.Messages().at(0).text,
             "You cannot write an output OZI waypoint file when the input file is OZI.");

@@ -1,13 +1,10 @@
 #include "input/XmlTracks.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "app/WaypointFiles.h"
 #include "core/Numbers.h"
 #include "core/OutputFile.h"
 #include "core/Text.h"
@@ -15,28 +12,25 @@
 #include "state/TrackPasses.h"
 #include "support/PeerFiles.h"
 #include "support/Peers.h"
-#include "support/TestProgram.h"
+#include "ReaderChecks.h"
 
 namespace molvar {
 namespace {
 
 using testing::Bytes;
+using testing::ExpectPoint;
+using testing::ExpectTrack;
+using testing::ExpectWaypoints;
 using testing::kPeerCsv;
-using testing::TestProgram;
 
-struct MarkupFile : TestProgram {
-  explicit MarkupFile(int16_t type = 1) {
-    m->ProgramMode = kModeConvertTracks;
-    m->TrackFileType = type;
-  }
+struct MarkupFile : testing::LineFile {
+  explicit MarkupFile(int16_t type = 1) : LineFile(type) {}
   void Gpx(std::initializer_list<std::string_view> lines) {
     for (const auto line : lines) ReadGpxLine(*m, line);
   }
   void Xml(std::initializer_list<std::string_view> lines) {
     for (const auto line : lines) ReadXmlLine(*m, line);
   }
-  const TrackPoint& At(int32_t i) { return m->Track.at(i); }
-  const Waypoint& Wpt(int32_t i) { return m->Waypoints.at(i); }
 };
 
 // ---- GPX track lines
@@ -44,52 +38,22 @@ struct MarkupFile : TestProgram {
 TEST(ReadGpxLine, ElevationOnTheLineAfterTheStartTag) {
   MarkupFile f;
   f.Gpx({"<trkseg>", "<trkpt lat=\"45.1\" lon=\"-75.2\">", "  <ele>101.6</ele>", "</trkpt>"});
-  ASSERT_EQ(f->Track.PointCount, 1);
-  const TrackPoint& p = f.At(1);
-  EXPECT_DOUBLE_EQ(p.Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(p.Longitude, -75.2);
-  EXPECT_EQ(p.Altitude, 102);
-  EXPECT_EQ(p.Flag, 1);
-  EXPECT_TRUE(p.DateTime.empty());
-  EXPECT_DOUBLE_EQ(p.Speed, 0);
+  ExpectTrack(f->Track, {{45.1, -75.2, 102, 1, "", 0}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
-void ExpectPeerTrack(MarkupFile& f) {
-  ASSERT_EQ(f->Track.PointCount, 3);
-  const TrackStore& t = f->Track;
-  EXPECT_DOUBLE_EQ(t.at(1).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(t.at(1).Longitude, -75.2);
-  EXPECT_EQ(t.at(1).Altitude, 102);
-  EXPECT_EQ(t.at(1).DateTime, "2007-03-14 08:45:12 AM");
-  EXPECT_EQ(t.at(1).Flag, 1);
-  EXPECT_DOUBLE_EQ(t.at(2).Latitude, 45.11);
-  EXPECT_DOUBLE_EQ(t.at(2).Longitude, -75.21);
-  EXPECT_EQ(t.at(2).Altitude, 110);
-  EXPECT_EQ(t.at(2).DateTime, "2007-03-14 08:46:12 AM");
-  EXPECT_EQ(t.at(2).Flag, 0);
-  EXPECT_NEAR(t.at(2).Distance, 1.3610709, 1e-7);
-  EXPECT_DOUBLE_EQ(t.at(2).Speed, 82);
-  EXPECT_DOUBLE_EQ(t.at(3).Latitude, 45.12);
-  EXPECT_DOUBLE_EQ(t.at(3).Longitude, -75.22);
-  EXPECT_EQ(t.at(3).Altitude, 120);
-  EXPECT_EQ(t.at(3).DateTime, "2007-03-14 08:47:12 AM");
-  EXPECT_EQ(t.at(3).Flag, 0);
-  EXPECT_TRUE(f.platform.Messages().empty());
+TEST(ReadGpxLine, ReadsGpx10And11WrittenByGpsbabel) {
+  for (const char* format : {"gpx", "gpx,gpxver=1.1"}) {
+    SCOPED_TRACE(format);
+    MarkupFile f;
+    f->GmtMinutes = -300;
+    const std::string path = testing::WriteWithGpsbabel(f.folder, kPeerCsv, format, "track.gpx");
+    if (path.empty()) GTEST_SKIP() << "gpsbabel is not available";
+    for (const std::string& line : testing::FileLines(path)) ReadGpxLine(*f, line);
+    ExpectTrack(f->Track, testing::PeerTrack());
+    EXPECT_TRUE(f.platform.Messages().empty());
+  }
 }
-
-void ReadPeerGpx(std::string_view format) {
-  MarkupFile f;
-  f->GmtMinutes = -300;
-  const std::string path = testing::WriteWithGpsbabel(f.folder, kPeerCsv, format, "track.gpx");
-  if (path.empty()) GTEST_SKIP() << "gpsbabel is not available";
-  for (const std::string& line : testing::FileLines(path)) ReadGpxLine(*f, line);
-  ExpectPeerTrack(f);
-}
-
-TEST(ReadGpxLine, ReadsGpx10WrittenByGpsbabel) { ReadPeerGpx("gpx"); }
-
-TEST(ReadGpxLine, ReadsGpx11WrittenByGpsbabel) { ReadPeerGpx("gpx,gpxver=1.1"); }
 
 TEST(ReadGpxLine, EachSegmentStartsWithFlag1) {
   MarkupFile f;
@@ -100,12 +64,7 @@ TEST(ReadGpxLine, EachSegmentStartsWithFlag1) {
          "<trkpt lat=\"45.3\" lon=\"-75.2\"></trkpt>",
          "<trkpt lat=\"45.4\" lon=\"-75.2\"></trkpt>",
          "</trkseg>", "</trk>", "</gpx>"});
-  ASSERT_EQ(f->Track.PointCount, 4);
-  EXPECT_EQ(f.At(1).Flag, 1);
-  EXPECT_EQ(f.At(2).Flag, 0);
-  EXPECT_EQ(f.At(3).Flag, 1);
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 45.3);
-  EXPECT_EQ(f.At(4).Flag, 0);
+  ExpectTrack(f->Track, {{.flag = 1}, {.flag = 0}, {.lat = 45.3, .flag = 1}, {.flag = 0}});
 }
 
 TEST(ReadGpxLine, PointWithoutTimeHasNoTimeAndNoSpeed) {
@@ -113,10 +72,7 @@ TEST(ReadGpxLine, PointWithoutTimeHasNoTimeAndNoSpeed) {
   f.Gpx({"<trkseg>",
          "<trkpt lat=\"45.00\" lon=\"-75\">", "<time>2007-03-14T12:00:00Z</time>", "</trkpt>",
          "<trkpt lat=\"45.01\" lon=\"-75\">", "</trkpt>"});
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_TRUE(f.At(2).DateTime.empty());
-  EXPECT_NEAR(f.At(2).Distance, 1.1119892, 1e-9);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 0);
+  ExpectTrack(f->Track, {{}, {.time = "", .speed = 0, .distance = 1.1119892}});
 }
 
 TEST(ReadGpxLine, TimeTexts) {
@@ -154,26 +110,7 @@ TEST(ReadGpxLine, ElevationIsAWholeNumberOfMetres) {
 TEST(ReadGpxLine, TagsAreFoundInAnyCaseAndValuesKeptAsWritten) {
   MarkupFile f;
   f.Gpx({"<TRKSEG><TRKPT LAT=\"45.1\" LON=\"-75.2\"><ELE>12</ELE><TIME>2007-03-14T13:45:12Z</TIME></TRKPT>"});
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.2);
-  EXPECT_EQ(f.At(1).Altitude, 12);
-  EXPECT_EQ(f.At(1).DateTime, "2007-03-14 01:45:12 PM");
-  EXPECT_EQ(f.At(1).Flag, 1);
-}
-
-TEST(ReadGpxLine, LatitudeAndLongitudeInSingleQuotes) {
-  MarkupFile f;
-  f.Gpx({"<trkpt lat='45.1' lon='-75.2'>", "</trkpt>",
-         "<trkpt lat='45.2' lon=\"-75.3\">", "</trkpt>",
-         "<trkpt lon = '-75.4' lat='45.3'>", "</trkpt>"});
-  ASSERT_EQ(f->Track.PointCount, 3);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.2);
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 45.2);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, -75.3);
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 45.3);
-  EXPECT_DOUBLE_EQ(f.At(3).Longitude, -75.4);
+  ExpectTrack(f->Track, {{45.1, -75.2, 12, 1, "2007-03-14 01:45:12 PM"}});
 }
 
 TEST(ReadGpxLine, OnlyEndedPointsAreStored) {
@@ -183,40 +120,23 @@ TEST(ReadGpxLine, OnlyEndedPointsAreStored) {
          "</trkpt>",  // no point has started
          "<trkpt lat=\"1\" lon=\"2\">", "<ele>5</ele>", "<name>lost</name>",
          "<trkpt lat=\"45.1\" lon=\"-75.2\">", "<ele>6</ele>", "</trkpt>"});
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.2);
-  EXPECT_EQ(f.At(1).Altitude, 6);
-  EXPECT_TRUE(f.At(1).DateTime.empty());  // the metadata time belongs to no point
+  // The metadata time belongs to no point.
+  ExpectTrack(f->Track, {{.lat = 45.1, .lon = -75.2, .alt = 6, .time = ""}});
   f.Gpx({"<trkpt lat=\"45.2\" lon=\"-75.2\">", "</trkpt>"});
   ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_EQ(f.At(2).Altitude, 0);  // nothing is left over from the stored point
-  EXPECT_EQ(f.At(2).Flag, 0);
+  ExpectPoint(f.At(2), {.alt = 0, .flag = 0});  // nothing is left over from the stored point
 }
-
-struct Position {
-  double lat, lon;
-  int32_t alt;
-  int16_t flag;
-};
 
 struct LayoutCase {
   const char* name;
   std::vector<std::string_view> lines;
-  std::vector<Position> points;
+  std::vector<testing::Want> points;  // latitude, longitude, altitude, flag
 };
 
 // The GPX lines of `c`, read one at a time, store exactly its points.
 void ExpectPointsOfLines(MarkupFile& f, const LayoutCase& c) {
   for (const std::string_view line : c.lines) ReadGpxLine(*f, line);
-  ASSERT_EQ(f->Track.PointCount, static_cast<int32_t>(c.points.size()));
-  for (std::size_t i = 0; i < c.points.size(); ++i) {
-    const TrackPoint& p = f.At(static_cast<int32_t>(i + 1));
-    EXPECT_DOUBLE_EQ(p.Latitude, c.points[i].lat) << "point " << i + 1;
-    EXPECT_DOUBLE_EQ(p.Longitude, c.points[i].lon) << "point " << i + 1;
-    EXPECT_EQ(p.Altitude, c.points[i].alt) << "point " << i + 1;
-    EXPECT_EQ(p.Flag, c.points[i].flag) << "point " << i + 1;
-  }
+  ExpectTrack(f->Track, c.points);
 }
 
 // Layouts other writers use: the same points whatever the line breaks, quotes, prefixes and
@@ -230,6 +150,9 @@ TEST(ReadGpxLine, PointsInEveryLayout) {
        {"<trkseg>", "<trkpt lat=\"1\" lon=\"2\"/>", "<trkpt lat=\"3\" lon=\"4\">", "<ele>5</ele>", "</trkpt>",
         "<trkpt lat=\"6\" lon=\"7\"/>", "</trkseg>"},
        {{1, 2, 0, 1}, {3, 4, 5, 0}, {6, 7, 0, 0}}},
+      {"single quotes",
+       {"<trkpt lat='45.1' lon='-75.2'>", "</trkpt>", "<trkpt lat='45.2' lon=\"-75.3\">", "</trkpt>"},
+       {{45.1, -75.2, 0, 0}, {45.2, -75.3, 0, 0}}},
       {"blanks around the equals sign",
        {"<trkpt lat = \"45.4\" lon\t=\t'-75.5'>", "</trkpt>", "<trkpt lon ='-75.6' lat= '45.7'></trkpt>"},
        {{45.4, -75.5, 0, 0}, {45.7, -75.6, 0, 0}}},
@@ -276,8 +199,7 @@ TEST(ReadGpxLine, TimeOnLinesOfItsOwn) {
   MarkupFile f;
   f->GmtMinutes = -300;
   f.Gpx({"<trkpt lat=\"45.1\" lon=\"-75.2\">", "<time>", "  2007-03-14T13:45:12Z", "</time>", "</trkpt>"});
-  ASSERT_EQ(f->Track.PointCount, 1);
-  EXPECT_EQ(f.At(1).DateTime, "2007-03-14 08:45:12 AM");
+  ExpectTrack(f->Track, {{.time = "2007-03-14 08:45:12 AM"}});
 }
 
 // Routes are the track of a file that has none; a file with a track keeps only its track.
@@ -315,11 +237,7 @@ TEST(ReadGpxLine, BadLinesLeaveTheStoreUnchanged) {
   EXPECT_TRUE(f.platform.Messages().empty());
   // The point those lines began ends with the values they left.
   f.Gpx({"</trkpt>"});
-  ASSERT_EQ(f->Track.PointCount, 2);
-  EXPECT_DOUBLE_EQ(f.At(2).Latitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(2).Longitude, 0);
-  EXPECT_EQ(f.At(2).Altitude, 0);
-  EXPECT_TRUE(f.At(2).DateTime.empty());
+  ExpectTrack(f->Track, {{}, {.lat = 0, .lon = 0, .alt = 0, .time = ""}});
   EXPECT_TRUE(f.platform.Messages().empty());
 }
 
@@ -443,18 +361,9 @@ TEST(ReadGpxLineWaypoints, ReadsWaypointsWrittenByGpsbabel) {
   if (path.empty()) GTEST_SKIP() << "gpsbabel is not available";
   for (const std::string& line : testing::FileLines(path)) ReadGpxLine(*f, line);
   EXPECT_EQ(f->Track.PointCount, 0);
-  ASSERT_EQ(f->Waypoints.WptCount, 3);
-  EXPECT_DOUBLE_EQ(f.Wpt(1).WptLatitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.Wpt(1).WptLongitude, -75.2);
-  EXPECT_EQ(f.Wpt(1).WptAltitude, 102);
-  EXPECT_EQ(f.Wpt(1).WptName, "P1");
-  EXPECT_EQ(f.Wpt(1).WptComment, "first");
-  EXPECT_DOUBLE_EQ(f.Wpt(2).WptLatitude, 45.11);
-  EXPECT_EQ(f.Wpt(2).WptAltitude, 110);
-  EXPECT_EQ(f.Wpt(2).WptName, "P2");
-  EXPECT_DOUBLE_EQ(f.Wpt(3).WptLongitude, -75.22);
-  EXPECT_EQ(f.Wpt(3).WptAltitude, 120);
-  EXPECT_EQ(f.Wpt(3).WptComment, "third");
+  ExpectWaypoints(f->Waypoints, {{45.1, -75.2, 102, "P1", "first"},
+                                 {.lat = 45.11, .alt = 110, .name = "P2"},
+                                 {.lon = -75.22, .alt = 120, .comment = "third"}});
   // One placemark per waypoint, labelled with its name.
   const std::string kml = f.Output();
   testing::ExpectInOrder(kml, {"<name>P1</name>", "<name>P2</name>", "<name>P3</name>"});
@@ -470,11 +379,7 @@ TEST(ReadGpxLineWaypoints, CdataIsTheTextOfEveryValue) {
     WaypointFile f;
     f->PlacemarkLabelSource = source;
     for (const char* line : lines) ReadGpxLine(*f, line);
-    ASSERT_EQ(f->Waypoints.WptCount, 1);
-    const Waypoint& w = f.Wpt(1);
-    EXPECT_EQ(w.WptName, "Fish & Chips");
-    EXPECT_EQ(w.WptComment, "open <late>");
-    EXPECT_EQ(w.WptDescription, "by the pier");
+    ExpectWaypoints(f->Waypoints, {{.name = "Fish & Chips", .comment = "open <late>", .description = "by the pier"}});
     const std::string kml = f.Output();
     const char* label[] = {"<name>Fish &amp; Chips</name>", "<name>open &lt;late></name>", "<name>by the pier</name>"};
     EXPECT_NE(kml.find(label[source]), std::string::npos) << kml;
@@ -500,9 +405,7 @@ TEST(ReadGpxLineWaypoints, ReferencesAreResolved) {
     WaypointFile f;
     const std::string name = std::string("<name>") + c.written + "</name>";
     f.Gpx({"<wpt lat=\"1\" lon=\"2\">", name, "<cmt>", c.written, "</cmt>", "</wpt>"});
-    ASSERT_EQ(f->Waypoints.WptCount, 1);
-    EXPECT_EQ(f.Wpt(1).WptName, c.read);
-    EXPECT_EQ(f.Wpt(1).WptComment, c.read);
+    ExpectWaypoints(f->Waypoints, {{.name = c.read, .comment = c.read}});
   }
 }
 
@@ -516,14 +419,8 @@ TEST(ReadGpxLineWaypoints, NestedElementsAreNotThePoints) {
          "<groundspeak:text>found &amp; logged</groundspeak:text></groundspeak:log>", "</groundspeak:logs>",
          "</groundspeak:cache>", "</wpt>",
          "<wpt lon='7' lat='8'><name>second</name><extensions><x:wpt lat='0' lon='0'/></extensions></wpt>"});
-  ASSERT_EQ(f->Waypoints.WptCount, 2);
-  EXPECT_DOUBLE_EQ(f.Wpt(1).WptLatitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.Wpt(1).WptLongitude, -75.2);
-  EXPECT_EQ(f.Wpt(1).WptName, "GC12345");
-  EXPECT_EQ(f.Wpt(1).WptDescription, "A cache");
-  EXPECT_DOUBLE_EQ(f.Wpt(2).WptLatitude, 8);
-  EXPECT_DOUBLE_EQ(f.Wpt(2).WptLongitude, 7);
-  EXPECT_EQ(f.Wpt(2).WptName, "second");
+  ExpectWaypoints(f->Waypoints, {{.lat = 45.1, .lon = -75.2, .name = "GC12345", .description = "A cache"},
+                                 {.lat = 8, .lon = 7, .name = "second"}});
 }
 
 TEST(ReadGpxLineWaypoints, TrackPointsAreNotWaypoints) {
@@ -532,11 +429,7 @@ TEST(ReadGpxLineWaypoints, TrackPointsAreNotWaypoints) {
   EXPECT_EQ(f->Waypoints.WptCount, 0);
   EXPECT_EQ(f->Track.PointCount, 0);
   f.Gpx({"<wpt lat='45.3' lon='-75.4'><ele>10.5</ele><name>A</name></wpt>"});
-  ASSERT_EQ(f->Waypoints.WptCount, 1);
-  EXPECT_DOUBLE_EQ(f.Wpt(1).WptLatitude, 45.3);
-  EXPECT_DOUBLE_EQ(f.Wpt(1).WptLongitude, -75.4);
-  EXPECT_EQ(f.Wpt(1).WptAltitude, 10);
-  EXPECT_EQ(f.Wpt(1).WptName, "A");
+  ExpectWaypoints(f->Waypoints, {{45.3, -75.4, 10, "A"}});
 }
 
 // ---- XML track format
@@ -550,19 +443,9 @@ TEST(ReadXmlLine, TrackPointsAndSegments) {
          "</track>", "<track>",
          "<TRACKPOINT><LATITUDE>45.2</LATITUDE><LONGITUDE>-75.3</LONGITUDE><ALTITUDE>7</ALTITUDE></TRACKPOINT>",
          "</track>", "</tracks>"});
-  ASSERT_EQ(f->Track.PointCount, 3);
-  EXPECT_DOUBLE_EQ(f.At(1).Latitude, 45.1);
-  EXPECT_DOUBLE_EQ(f.At(1).Longitude, -75.2);
-  EXPECT_EQ(f.At(1).Altitude, 102);
-  EXPECT_EQ(f.At(1).DateTime, "2007-03-14 01:45:12 PM");
-  EXPECT_EQ(f.At(1).Flag, 1);
-  EXPECT_EQ(f.At(2).Flag, 0);
-  EXPECT_EQ(f.At(2).Altitude, 0);
-  EXPECT_DOUBLE_EQ(f.At(2).Speed, 82);
-  EXPECT_DOUBLE_EQ(f.At(3).Latitude, 45.2);
-  EXPECT_EQ(f.At(3).Altitude, 7);
-  EXPECT_EQ(f.At(3).Flag, 1);
-  EXPECT_TRUE(f.At(3).DateTime.empty());
+  ExpectTrack(f->Track, {{45.1, -75.2, 102, 1, "2007-03-14 01:45:12 PM"},
+                         {.alt = 0, .flag = 0, .speed = 82},
+                         {.lat = 45.2, .alt = 7, .flag = 1, .time = ""}});
 }
 
 TEST(ReadXmlLine, GpxTagsAreNotXmlTags) {
@@ -577,14 +460,7 @@ TEST(ReadXmlLine, Waypoints) {
   f.Xml({"<waypoint>", "<latitude>45.1</latitude>", "<longitude>-75.2</longitude>", "<altitude>99.5</altitude>",
          "<name>N</name>", "<comment>C</comment>", "<description><![CDATA[D & E]]></description>", "</waypoint>",
          "<trackpoint><latitude>1</latitude></trackpoint>"});
-  ASSERT_EQ(f->Waypoints.WptCount, 1);
-  const Waypoint& w = f.Wpt(1);
-  EXPECT_DOUBLE_EQ(w.WptLatitude, 45.1);
-  EXPECT_DOUBLE_EQ(w.WptLongitude, -75.2);
-  EXPECT_EQ(w.WptAltitude, 100);
-  EXPECT_EQ(w.WptName, "N");
-  EXPECT_EQ(w.WptComment, "C");
-  EXPECT_EQ(w.WptDescription, "D & E");
+  ExpectWaypoints(f->Waypoints, {{45.1, -75.2, 100, "N", "C", "D & E"}});
   EXPECT_EQ(f->Track.PointCount, 0);
   EXPECT_NE(f.Output().find("<name>D &amp; E</name>"), std::string::npos);
 }
