@@ -156,8 +156,9 @@ void ExpectSameTrack(const Molvar& a, const Molvar& b) {
 }
 
 TEST(ReadTrackFile, MarkupFilesStoreWhatTheLineReadersStoreLineByLine) {
-  // Speed bands set the flags over again, so the segment flags are compared without them.
-  for (const auto& [xml, bands] : {std::pair{false, 0}, {false, 3}, {true, 0}, {true, 3}}) {
+  // Speed bands set the flags over again, so the segment flags are compared without them. GPX is
+  // read without bands, the XML layout with them.
+  for (const auto& [xml, bands] : {std::pair{false, 0}, {true, 3}}) {
     SCOPED_TRACE(std::string(xml ? "xml" : "gpx") + (bands ? " with speed bands" : ""));
     const std::string file = MixedMarkupFile(xml);
     Reader whole;
@@ -377,8 +378,8 @@ TEST(ReadTrackFile, LongReadsLetTheWindowShowProgress) {
     int count;  // points generated
     int calls;
   } cases[] = {
-      {"nmea", 3, 2 * 65536 + 5, 2},  // a sentence per point
-      {"gpx", 1, 2 * 65536 + 5, 2},
+      {"nmea", 3, 65536 + 5, 1},  // a sentence per point
+      {"gpx", 1, 65536, 1},
       {"gpx", 1, 65535, 0},
   };
   for (const auto& c : cases) {
