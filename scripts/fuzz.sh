@@ -16,7 +16,8 @@ seconds=${FUZZ_SECONDS:-60}
 short=${FUZZ_SHORT_SECONDS:-10}
 corpus_root=tests/fuzz-corpus
 all_targets=(fuzz_track_lines fuzz_track_file fuzz_waypoint_file fuzz_nmea fuzz_aprs_position fuzz_mic_e
-             fuzz_settings fuzz_track_data fuzz_date fuzz_agw_frames)
+             fuzz_settings fuzz_track_data fuzz_date fuzz_agw_frames fuzz_web_pages fuzz_garmin_download
+             fuzz_ftp_text)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
