@@ -162,13 +162,16 @@ std::optional<AgwMonitored> ParseMonitorFrame(const AgwFrame& frame) {
 
   const std::string_view lengthText = WordAfter(data, "Len=", ui);
   double length = 0;
-  if (lengthText.empty() || !TryParseNumber(lengthText, length) || length < 0) return std::nullopt;
+  if (lengthText.empty() || !TryParseNumber(lengthText, length) || !(length >= 0)) return std::nullopt;
   const std::size_t close = data.find("]\r", ui);
   if (close == std::string_view::npos) return std::nullopt;
   const std::size_t open = data.rfind('[', close);
   if (open != std::string_view::npos && open > ui) mon.time = std::string(data.substr(open + 1, close - open - 1));
   // The info may hold CR; a NUL inside it cut the engine's text, so the length is an upper bound.
-  std::string_view info = data.substr(close + 2, static_cast<std::size_t>(length));
+  // A damaged length may exceed any size: it is bounded by the frame before it becomes one.
+  const std::size_t rest = data.size() - (close + 2);
+  std::string_view info =
+      data.substr(close + 2, length < static_cast<double>(rest) ? static_cast<std::size_t>(length) : rest);
   const std::size_t nul = info.find('\0');
   if (nul != std::string_view::npos) info = info.substr(0, nul);
   mon.info = std::string(info);

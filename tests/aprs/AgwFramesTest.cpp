@@ -159,6 +159,7 @@ TEST(AgwFrames, MonitorFramesSplitIntoTheirParts) {
        ">ab\rcde"},
       // A length beyond the data keeps what is there.
       {" 1:Fm A1A To APRS <UI pid=F0 Len=99 >[00:00:01]\r>abc", true, "A1A", "APRS", "", "00:00:01", ">abc"},
+      {" 1:Fm A1A To APRS <UI pid=F0 Len=1e49 >[00:00:01]\r>abc", true, "A1A", "APRS", "", "00:00:01", ">abc"},
       {MonitorText(" 1:Fm A1A To APRS <I R0 S0 pid=F0 Len=3 >[00:00:01]", "abc"), false, "", "", "", "", ""},
       {MonitorText(" 1:Fm A1A To APRS <UI pid=F0 >[00:00:01]", "abc"), false, "", "", "", "", ""},
       {MonitorText(" 1:Fm A1A To APRS <UI pid=F0 Len=x3 >[00:00:01]", "abc"), false, "", "", "", "", ""},
