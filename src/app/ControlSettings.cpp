@@ -20,7 +20,8 @@ bool IsChoiceGroup(const std::vector<ControlEntry>& controls, std::string_view n
 
 bool WholeNumber(std::string_view text, int lo, int hi, int& out) {
   double v = 0;
-  if (!TryParseNumber(text, v) || v != static_cast<double>(static_cast<long long>(v)) || v < lo || v > hi)
+  // The range first: a number beyond any integer ("1e30") must not be converted to see if it is one.
+  if (!TryParseNumber(text, v) || !(v >= lo && v <= hi) || v != static_cast<double>(static_cast<int>(v)))
     return false;
   out = static_cast<int>(v);
   return true;

@@ -115,6 +115,7 @@ TEST(ApplyControlAssignment, ExplainsWhatIsWrongAndChangesNothing) {
       {"chkAuto=yes", "bad value \"yes\" for chkAuto (0 or 1)"},
       {"chkAuto=2", "bad value \"2\" for chkAuto (0 or 1)"},
       {"sldrGain=41", "bad value \"41\" for sldrGain (1 to 40)"},
+      {"sldrGain=1e30", "bad value \"1e30\" for sldrGain (1 to 40)"},
       {"comboTrackFileType=1.5", "bad value \"1.5\" for comboTrackFileType (0 to 8)"},
       {"mnuUnitsItem=3", "bad value \"3\" for mnuUnitsItem (an element number of the group)"},
       {"optNorthUp(1)=0", "bad value \"0\" for optNorthUp (1 selects the element)"},
