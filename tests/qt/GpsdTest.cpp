@@ -36,6 +36,8 @@ TEST(MolvarLiveGpsd, FollowsGpsdFedByAPty) {
   testing::Process gpsd("/usr/sbin/gpsd", {"-N", "-n", "-b", "-S", std::to_string(port), "-F",
                                            folder.File("gpsd.sock"), pty.device()});
   ASSERT_TRUE(gpsd.started());
+  // gpsd binds its port a moment after it starts; molvar-live connects once.
+  ASSERT_TRUE(testing::AcceptsConnections(port, 10000)) << gpsd.Stderr();
   testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--set", "txtGErefresh=1", "--gpsd",
                                           "127.0.0.1:" + std::to_string(port)});
   ASSERT_TRUE(live.started());
@@ -69,6 +71,8 @@ TEST(MolvarLiveGpsd, GpsdGoingAwayEndsTheSessionAndKeepsTheFiles) {
   testing::Process gpsd("/usr/sbin/gpsd", {"-N", "-n", "-b", "-S", std::to_string(port), "-F",
                                            folder.File("gpsd.sock"), pty.device()});
   ASSERT_TRUE(gpsd.started());
+  // gpsd binds its port a moment after it starts; molvar-live connects once.
+  ASSERT_TRUE(testing::AcceptsConnections(port, 10000)) << gpsd.Stderr();
   testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--set", "txtGErefresh=1", "--set",
                                           "chkGPGGA=1", "--gpsd",
                                           "127.0.0.1:" + std::to_string(port)});

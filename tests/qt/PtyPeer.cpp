@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <stdexcept>
 
 namespace molvar::testing {
@@ -96,6 +97,18 @@ uint16_t FreeLoopbackPort() {
   QTcpServer server;
   if (!server.listen(QHostAddress::LocalHost, 0)) return 0;
   return server.serverPort();
+}
+
+bool AcceptsConnections(uint16_t port, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeoutMs) {
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    if (probe.waitForConnected(500)) return true;
+    usleep(50000);
+  }
+  return false;
 }
 
 }  // namespace molvar::testing

@@ -67,4 +67,7 @@ class Process {
 // A TCP port on the loopback nobody listens on now.
 uint16_t FreeLoopbackPort();
 
+// True once a server takes connections on the loopback port, false after timeoutMs.
+bool AcceptsConnections(uint16_t port, int timeoutMs);
+
 }  // namespace molvar::testing
