@@ -6,16 +6,14 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/AppTesting.h"
 #include "app/Events.h"
 #include "app/Options.h"
-#include "support/Peers.h"
-#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
-using testing::ReadFile;
-using testing::TestProgram;
+using namespace testing;
 
 const char* const kIconHint =
     "In NMEA mode, the icon is rotated to indicate heading.\r\nChoose an arrow for an icon (palettes 3 or 4)."
@@ -117,23 +115,20 @@ TEST(ProgramMode, WaypointsHeldCanBeRefreshedAndShowTheAltitudeNote) {
 TEST(ProgramMode, WaypointsTurnSpeedAsAltitudeIntoExtrude) {
   TestProgram t;
   MainForm& f = t->frmMain;
+  const auto altitude = [&] { return std::tuple(t->AltitudeMode, f.comboAltitude.ListIndex, f.sldrGain.Enabled); };
   f.comboAltitude.ListIndex = 3;
   comboAltitude_Click(*t);
-  EXPECT_EQ(t->AltitudeMode, 3);
-  EXPECT_TRUE(f.sldrGain.Enabled);
+  EXPECT_EQ(altitude(), std::tuple(3, 3, true));
   mnuModeItem_Click(*t, 1);
-  EXPECT_EQ(t->AltitudeMode, 2);
-  EXPECT_EQ(f.comboAltitude.ListIndex, 2);
+  EXPECT_EQ(altitude(), std::tuple(2, 2, false));
   EXPECT_EQ(f.comboAltitude.Text(), " Extrude track to ground");
-  EXPECT_FALSE(f.sldrGain.Enabled);
   EXPECT_FALSE(f.lblGain.Enabled);
   EXPECT_TRUE(f.AltLabel.Visible);
 
   // In waypoint mode the list refuses the speed entry.
   f.comboAltitude.ListIndex = 3;
   comboAltitude_Click(*t);
-  EXPECT_EQ(f.comboAltitude.ListIndex, 2);
-  EXPECT_EQ(t->AltitudeMode, 2);
+  EXPECT_EQ(altitude(), std::tuple(2, 2, false));
   f.comboAltitude.ListIndex = 0;
   comboAltitude_Click(*t);
   EXPECT_FALSE(f.AltLabel.Visible);
@@ -150,16 +145,11 @@ TEST(ProgramMode, RealTimeNmeaFixesColourAndAsksAboutIcons) {
   t.platform.msgAnswers = {kAnswerYes};
   mnuModeItem_Click(*t, kModeRealTimeNmea);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.chkSplitColor(i).Value, 0);
-  EXPECT_EQ(f.chkCollapse.Value, 0);
-  EXPECT_EQ(t->CollapseSegments, 0);
-  EXPECT_EQ(t->ColorVaryMode, 0);
+  EXPECT_EQ(std::tuple(f.chkCollapse.Value, t->CollapseSegments, t->ColorVaryMode), std::tuple(0, 0, 0));
 
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, kIconHint);
-  EXPECT_EQ(boxes[0].title, " Icon selection...");
-  EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNo);
-  EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
+  ExpectBox(boxes[0], kIconHint, " Icon selection...", MsgButtons::YesNo, MsgIcon::Information);
   EXPECT_EQ(t->IconHintAnswer, kAnswerYes);
 }
 
@@ -204,40 +194,36 @@ TEST(ProgramMode, UnknownIndexChangesNothing) {
   EXPECT_EQ(t->frmMain.txtInfo.Text, "kept");
 }
 
+// Google Maps output checks "Collapse segments", with what collapsing clears; going back to Google
+// Earth leaves it checked. In AGW mode Google Earth output keeps the details locked.
 TEST(OutputMode, GoogleMapsChecksCollapseAndBackKeepsIt) {
   TestProgram t;
   MainForm& f = t->frmMain;
   f.chkUseSplit.Value = 1;
   f.txtSpltCount.Text = "12";
-  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 1));
-  EXPECT_EQ(t->OutputMode, 1);
-  EXPECT_FALSE(f.mnuOutputMode(0).Checked);
-  EXPECT_TRUE(f.mnuOutputMode(1).Checked);
-  EXPECT_EQ(f.chkCollapse.Value, 1);
-  EXPECT_EQ(t->CollapseSegments, 1);
-  EXPECT_EQ(f.chkUseSplit.Value, 0);
-  EXPECT_FALSE(f.chkUseSplit.Enabled);
-  EXPECT_EQ(f.txtSpltCount.Text, "");
-  EXPECT_EQ(f.cmdOpen.Caption, "FTP for Gmap");
-  EXPECT_EQ(f.cmdOpen.ToolTipText, " FTP file to server for GoogleMaps (see help) ");
+  f.chkSplitIfStopped.Value = 1;
+  ApplySplitIfStopped(*t);
+  const struct {
+    int output;
+    const char* caption;
+    const char* tooltip;
+  } cases[] = {{1, "FTP for Gmap", " FTP file to server for GoogleMaps (see help) "},
+               {0, "Open in GE", " Open last output file in GoogleEarth "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ASSERT_TRUE(Fire(*t, "mnuOutputMode", c.output));
+    EXPECT_EQ(t->OutputMode, c.output);
+    EXPECT_TRUE(f.mnuOutputMode(c.output).Checked);
+    EXPECT_FALSE(f.mnuOutputMode(1 - c.output).Checked);
+    EXPECT_EQ(std::tuple(f.cmdOpen.Caption, f.cmdOpen.ToolTipText), std::tuple(c.caption, c.tooltip));
+    EXPECT_EQ(f.chkDetailed.Enabled, c.output == 0);
+    EXPECT_EQ(std::tuple(f.chkCollapse.Value, t->CollapseSegments, f.chkUseSplit.Value, f.chkUseSplit.Enabled,
+                         f.txtSpltCount.Text, f.chkSplitIfStopped.Value, t->SplitIfStopped),
+              std::tuple(1, 1, 0, false, "", 0, 0));
+  }
+  mnuModeItem_Click(*t, kModeAgw);
+  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 0));
   EXPECT_FALSE(f.chkDetailed.Enabled);
-
-  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 0));
-  EXPECT_EQ(t->OutputMode, 0);
-  EXPECT_TRUE(f.mnuOutputMode(0).Checked);
-  EXPECT_FALSE(f.mnuOutputMode(1).Checked);
-  EXPECT_EQ(f.cmdOpen.Caption, "Open in GE");
-  EXPECT_EQ(f.cmdOpen.ToolTipText, " Open last output file in GoogleEarth ");
-  EXPECT_TRUE(f.chkDetailed.Enabled);
-  EXPECT_EQ(f.chkCollapse.Value, 1);
-  EXPECT_EQ(t->CollapseSegments, 1);
-}
-
-TEST(OutputMode, GoogleEarthInAgwModeKeepsDetailsLocked) {
-  TestProgram t;
-  mnuModeItem_Click(*t, 5);
-  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 0));
-  EXPECT_FALSE(t->frmMain.chkDetailed.Enabled);
 }
 
 TEST(AutoOpen, CheckingOpensTheLastOutputAtOnce) {
@@ -342,10 +328,7 @@ TEST(ClearTrack, AsksFirst) {
   EXPECT_EQ(t->Track.PointCount, 0);
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Are you sure?");
-  EXPECT_EQ(boxes[0].title, " Delete track data");
-  EXPECT_EQ(boxes[0].buttons, MsgButtons::OKCancel);
-  EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+  ExpectBox(boxes[0], "Are you sure?", " Delete track data", MsgButtons::OKCancel);
 }
 
 TEST(HelpMenu, ItemsOpenTheirPages) {
@@ -380,7 +363,7 @@ TEST(HelpMenu, LocalGuideIsShippedAndParses) {
   const std::string guide = std::string(MOLVAR_RESOURCE_DIR) + "/Help/MolvarHelp.html";
   ASSERT_TRUE(std::filesystem::exists(guide));
   int rc = -1;
-  const std::string complaints = testing::RunCommand("xmllint --html --noout '" + guide + "' 2>&1", &rc);
+  const std::string complaints = RunCommand("xmllint --html --noout '" + guide + "' 2>&1", &rc);
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(complaints, "");
   const std::string text = ReadFile(guide);
