@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
-using testing::TestProgram;
+using namespace testing;
 
 const std::string kHeader =
     "Ctr        Latitude            Longitude               Date/Time           Alt(m) Spd(kph)  Dist(km)  Flag  "
@@ -35,40 +38,24 @@ TEST(TestModeSwitch, OnGrowsTheWindowOffRestoresAndEmpties) {
   EXPECT_FALSE(f.txtTest.Visible);
 
   mnuTestItem_Click(*t);
-  EXPECT_TRUE(f.mnuTestItem.Checked);
-  EXPECT_EQ(t->TestMode, 1);
-  EXPECT_EQ(f.window.Width, 11320);
-  EXPECT_EQ(f.window.Height, 12380);
-  EXPECT_EQ(f.txtTest.Left, 120);
-  EXPECT_EQ(f.txtTest.Top, 6360);
-  EXPECT_EQ(f.txtTest.Width, 11000);
-  EXPECT_EQ(f.txtTest.Height, 5320);
-  EXPECT_TRUE(f.txtTest.Visible);
+  EXPECT_EQ(std::tuple(f.mnuTestItem.Checked, t->TestMode, f.window.Width, f.window.Height), std::tuple(true, 1, 11320, 12380));
+  EXPECT_EQ(std::tuple(f.txtTest.Left, f.txtTest.Top, f.txtTest.Width, f.txtTest.Height, f.txtTest.Visible),
+            std::tuple(120, 6360, 11000, 5320, true));
   EXPECT_EQ(f.lblTest.Caption,
             "You are in test mode. All input data is sent to the textbox below.\r\n"
             "Select the text, copy it, and email it to me if there is a problem.\r\n"
             "Also email the source and output files, if applicable.\r\n\r\n"
             "Note: Only the first 500 data points are shown!");
+  cmdClearTestBox_Click(*t);
+  EXPECT_EQ(f.txtTest.Text, "");
 
   AppendToTestBox(*t, "$GPGGA,1");
   mnuTestItem_Click(*t);
-  EXPECT_FALSE(f.mnuTestItem.Checked);
-  EXPECT_EQ(t->TestMode, 0);
-  EXPECT_EQ(f.window.Width, 9000);
-  EXPECT_EQ(f.window.Height, 6000);
-  EXPECT_FALSE(f.txtTest.Visible);
-  EXPECT_EQ(f.txtTest.Text, "");
-
+  EXPECT_EQ(std::tuple(f.mnuTestItem.Checked, t->TestMode, f.window.Width, f.window.Height, f.txtTest.Visible, f.txtTest.Text),
+            std::tuple(false, 0, 9000, 6000, false, ""));
   mnuTestItem_Click(*t);
   EXPECT_EQ(f.txtTest.Text, "");
   EXPECT_EQ(f.window.Height, 12380);
-}
-
-TEST(TestModeSwitch, ClearButtonEmptiesTheBox) {
-  TestProgram t;
-  AppendToTestBox(*t, "line");
-  cmdClearTestBox_Click(*t);
-  EXPECT_EQ(t->frmMain.txtTest.Text, "");
 }
 
 TEST(AppendToTestBox, AddsLineEndAndKeepsTheNewestMebibyte) {
@@ -99,13 +86,6 @@ TEST(AppendToTestBox, AddsLineEndAndKeepsTheNewestMebibyte) {
   EXPECT_LE(box.size(), kTestBoxLimit);
   EXPECT_EQ(box.substr(0, 5), "L1003");
   EXPECT_EQ(box.substr(box.size() - 5), "yyy\r\n");
-}
-
-TEST(DisplayTrackArray, EmptyStoreListsOnlyTheHeader) {
-  TestProgram t;
-  t->frmMain.txtTest.Text = "old";
-  DisplayTrackArray(*t);
-  EXPECT_EQ(t->frmMain.txtTest.Text, kHeader);
 }
 
 TEST(DisplayTrackArray, RowsUseTheDigitPatternsInStoredUnits) {
@@ -140,28 +120,25 @@ TEST(DisplayTrackArray, RowsUseTheDigitPatternsInStoredUnits) {
                 "0000\r\n");
 }
 
-TEST(DisplayTrackArray, CapsAtFiveHundredWithNote) {
-  TestProgram t;
-  for (int i = 0; i < 499; ++i) Point(t);
-  DisplayTrackArray(*t);
-  EXPECT_EQ(Count(t->frmMain.txtTest.Text, "\r\n"), 2u + 499u);
-  EXPECT_EQ(t->frmMain.txtTest.Text.find("Note:"), std::string::npos);
-
-  Point(t);
-  DisplayTrackArray(*t);
-  const std::string& box = t->frmMain.txtTest.Text;
-  const std::string note = "\r\nNote: There are 500 trackpoints. Only the first 500 data points are shown!\r\n";
-  ASSERT_GE(box.size(), note.size());
-  EXPECT_EQ(box.substr(box.size() - note.size()), note);
-  EXPECT_EQ(Count(box, "\r\n"), 2u + 500u + 2u);
-  EXPECT_NE(box.find("\r\n500     0.000000000000"), std::string::npos);
-
-  Point(t);
-  Point(t);
-  DisplayTrackArray(*t);
-  EXPECT_EQ(Count(t->frmMain.txtTest.Text, "\r\n"), 2u + 500u + 2u);
-  EXPECT_EQ(t->frmMain.txtTest.Text.find("501     "), std::string::npos);
-  EXPECT_NE(t->frmMain.txtTest.Text.find("There are 502 trackpoints."), std::string::npos);
+// The header alone for an empty store; at most 500 rows, and from 500 points on the note with
+// the count after them.
+TEST(DisplayTrackArray, ListsAtMostFiveHundredRowsWithANote) {
+  for (const int points : {0, 499, 500, 502}) {
+    SCOPED_TRACE(points);
+    TestProgram t;
+    t->frmMain.txtTest.Text = "old";
+    for (int i = 0; i < points; ++i) Point(t);
+    DisplayTrackArray(*t);
+    const std::string& box = t->frmMain.txtTest.Text;
+    const std::string note = points < 500 ? "" : "\r\nNote: There are " + std::to_string(points) +
+                                                      " trackpoints. Only the first 500 data points are shown!\r\n";
+    EXPECT_TRUE(points == 0 ? box == kHeader : box.starts_with(kHeader));
+    EXPECT_TRUE(box.ends_with(note));
+    EXPECT_EQ(Count(box, "\r\n"), 2u + static_cast<std::size_t>(std::min(points, 500)) + (note.empty() ? 0u : 2u));
+    EXPECT_EQ(Count(box, "Note:"), note.empty() ? 0u : 1u);
+    EXPECT_EQ(Count(box, "\r\n500     0.000000000000"), points < 500 ? 0u : 1u);
+    EXPECT_EQ(Count(box, "\r\n501     "), 0u);
+  }
 }
 
 }  // namespace

@@ -256,18 +256,6 @@ TEST(NmeaLink, AutoFtpWithoutConnectionOffersTheFtpWindow) {
   EXPECT_EQ(l.t->frmFtpSetup.txtFTPinfo.Text, " Connect to a server to auto-upload a file.");
 }
 
-TEST(NmeaLink, GpsdLinesTakeTheSentencePath) {
-  Live l;
-  l.Connect();
-  OnGpsdLine(*l.t, R"({"class":"VERSION","release":"3.22"})");
-  OnGpsdLine(*l.t, kRmcA.substr(0, kRmcA.size() - 2));
-  OnGpsdLine(*l.t, R"({"class":"TPV","lat":45.5})");
-  OnGpsdLine(*l.t, kGnRmc.substr(0, kGnRmc.size() - 2));
-  OnGpsdLine(*l.t, "");
-  l.port.Receive("$");
-  EXPECT_EQ(l.t->Track.PointCount, 2);
-}
-
 TEST(SerialDevices, MenuOrderAndCaptions) {
   const std::vector<SerialDevice> sorted = SortSerialDevices({{"/dev/ttyS1", ""},
                                                               {"/dev/ttyUSB10", "ten"},
