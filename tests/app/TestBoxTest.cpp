@@ -92,25 +92,12 @@ TEST(DisplayTrackArray, RowsUseTheDigitPatternsInStoredUnits) {
   TestProgram t;
   t->UnitFactor = 0.6213712;  // listing ignores the unit menus
   TrackPoint& a = Point(t);
-  a.Latitude = -45.5;
-  a.Longitude = 170.25;
+  std::tie(a.Latitude, a.Longitude, a.Altitude, a.Speed, a.Distance, a.Flag, a.SegCtr, a.DayCtr) =
+      std::tuple(-45.5, 170.25, 12, 7.6, 0.04, 3, 1, 2);
   a.DateTime = "12/01/2026 10:00:00";
-  a.Altitude = 12;
-  a.Speed = 7.6;
-  a.Distance = 0.04;
-  a.Flag = 3;
-  a.SegCtr = 1;
-  a.DayCtr = 2;
   TrackPoint& b = Point(t);
-  b.Latitude = 0.1234567890126;
-  b.Longitude = -0.5;
-  b.DateTime = "";
-  b.Altitude = -5;
-  b.Speed = 1234.4;
-  b.Distance = 1234.56;
-  b.Flag = -1;
-  b.SegCtr = 12345;
-  b.DayCtr = 0;
+  std::tie(b.Latitude, b.Longitude, b.Altitude, b.Speed, b.Distance, b.Flag, b.SegCtr, b.DayCtr) =
+      std::tuple(0.1234567890126, -0.5, -5, 1234.4, 1234.56, -1, 12345, 0);
   cmdDisplayArray_Click(*t);
   EXPECT_EQ(t->frmMain.txtTest.Text,
             kHeader +
