@@ -142,27 +142,20 @@ TEST(ProgramMode, RealTimeNmeaFixesColourAndAsksAboutIcons) {
   f.chkCollapse.Value = 1;
   ASSERT_TRUE(Fire(*t, "chkCollapse"));
   ASSERT_EQ(t->ColorVaryMode, 2);
-  t.platform.msgAnswers = {kAnswerYes};
+  t.platform.msgAnswers = {kAnswerYes, kAnswerNo};
   mnuModeItem_Click(*t, kModeRealTimeNmea);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.chkSplitColor(i).Value, 0);
   EXPECT_EQ(std::tuple(f.chkCollapse.Value, t->CollapseSegments, t->ColorVaryMode), std::tuple(0, 0, 0));
 
-  const auto boxes = t.platform.Messages();
+  auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
   ExpectBox(boxes[0], kIconHint, " Icon selection...", MsgButtons::YesNo, MsgIcon::Information);
   EXPECT_EQ(t->IconHintAnswer, kAnswerYes);
-}
 
-TEST(ProgramMode, IconHintAnsweredNoIsNotAskedAgain) {
-  TestProgram t;
-  t.platform.msgAnswers = {kAnswerYes, kAnswerNo};
-  mnuModeItem_Click(*t, 3);
-  mnuModeItem_Click(*t, 0);
-  mnuModeItem_Click(*t, 3);
-  EXPECT_EQ(t->IconHintAnswer, 7);
-  mnuModeItem_Click(*t, 3);  // no answer queued: a third box would be an unscripted call
-  EXPECT_EQ(t.platform.Messages().size(), 2u);
-  EXPECT_EQ(t->IconHintAnswer, 7);
+  // Asked again after a "Yes"; a "No" is stored and ends the asking (no third answer is queued).
+  for (const int mode : {0, 3, 0, 3}) mnuModeItem_Click(*t, mode);
+  EXPECT_EQ(BoxTexts(t.platform), std::vector<std::string>(2, kIconHint));
+  EXPECT_EQ(t->IconHintAnswer, kAnswerNo);
 }
 
 TEST(ProgramMode, AgwUnchecksOptions) {
@@ -387,33 +380,25 @@ TEST(HelpMenu, AboutShowsBuildDateAndVersion) {
             "Molvar - not found\n\nVersion number 17.0\n\nPerfecting software - one glitch at a time!");
 }
 
-TEST(Shutdown, WritesSettingsAndTrackData) {
-  TestProgram t;
-  t.AddPoint(-45.5, 170.25, "2026-12-01T10:00:00Z");
-  t.AddPoint(-45.6, 170.25, "2026-12-01T10:05:00Z");
-  t->OutputPath = t.folder.File("trip.kml");
-  Form_Unload(*t);
-  const std::string ini = ReadFile(t.folder.File("Molvar.ini"));
-  EXPECT_NE(ini.find("NOCALL"), std::string::npos);
-  const std::string data = ReadFile(t.folder.File("TrackData.txt"));
-  EXPECT_NE(data.find("2026-12-01T10:00:00Z"), std::string::npos);
-  EXPECT_EQ(data.substr(0, 2), "\r\n");  // no source file yet: an empty first line
-  EXPECT_NE(data.find(t->OutputPath + "\r\n"), std::string::npos);
-  EXPECT_NE(data.find("-45.5,170.25,"), std::string::npos);
-  EXPECT_NE(data.find("-45.6,170.25,"), std::string::npos);
-}
-
-TEST(Start, LoadsTheStoredModeAndVersion) {
+// What the shutdown writes, the next start reads: the mode, the units and the last track (with no
+// source file yet, the track data's first line is empty).
+TEST(Start, ReadsWhatTheShutdownWrote) {
   TestProgram t;
   t->VersionText = "";
-  t->frmMain.mnuUnitsItem(2).Checked = false;
   SelectSpeedUnits(*t, 2);
   t->IconHintAnswer = kAnswerNo;
   mnuModeItem_Click(*t, 2);
+  t.AddPoint(-45.5, 170.25, "2026-12-01T10:00:00Z");
+  t.AddPoint(-45.6, 170.25, "2026-12-01T10:05:00Z");
+  t->OutputPath = t.folder.File("trip.kml");
+  t->OutputName = "trip.kml";
   Form_Unload(*t);
+  EXPECT_TRUE(ReadFile(t.folder.File("TrackData.txt")).starts_with("\r\n" + t->OutputPath + "\r\ntrip.kml\r\n-45.5,170.25,"));
 
   TestProgram again;
-  std::filesystem::copy_file(t.folder.File("Molvar.ini"), again.folder.File("Molvar.ini"));
+  for (const char* name : {"Molvar.ini", "TrackData.txt"}) {
+    std::filesystem::copy_file(t.folder.File(name), again.folder.File(name));
+  }
   again->VersionText = "";
   Form_Load(*again);
   EXPECT_EQ(again->VersionText, "17.0");
@@ -421,6 +406,9 @@ TEST(Start, LoadsTheStoredModeAndVersion) {
   EXPECT_TRUE(again->frmMain.mnuModeItem(2).Checked);
   EXPECT_TRUE(again->frmMain.mnuUnitsItem(2).Checked);
   EXPECT_EQ(again->SpeedUnitLabel, " kts");
+  ASSERT_EQ(again->Track.PointCount, 2);
+  EXPECT_EQ(again->Track[2].Latitude, -45.6);
+  EXPECT_EQ(again->frmMain.txtInfo.Text, " Last saved track file was trip.kml, with 2 points.");
 }
 
 TEST(RefreshRate, RewritesTheLinkFileAndReopensLiveOutput) {

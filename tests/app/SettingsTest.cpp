@@ -379,15 +379,6 @@ TEST(TrackData, DamagedFilesKeepWhatWasReadBefore) {
   }
 }
 
-TEST(LoadSettings, RestoresTheLastTrack) {
-  TestProgram t;
-  WriteFile(t.folder.File("TrackData.txt"), Golden("settings/TrackData.txt"));
-  Start(t, Golden("settings/defaults.ini", t->ProgramFolder));
-  EXPECT_EQ(IniErrorShown(t), 0);
-  EXPECT_EQ(t->Track.PointCount, 3);
-  EXPECT_EQ(t->frmMain.txtInfo.Text, " Last saved track file was day one.kml, with 3 points.");
-}
-
 TEST(Options, UnitChoicesSetFactorsAndLabels) {
   TestProgram t;
   const auto speed = [&] { return std::tuple(t->UnitFactor, t->SpeedUnitLabel, t->DistanceUnitLabel); };
