@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <string>
-#include <vector>
 
 #include "app/AgwHandlers.h"
 #include "app/AppTesting.h"

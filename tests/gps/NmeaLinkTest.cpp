@@ -4,8 +4,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "app/Events.h"
 #include "app/GpsHandlers.h"
@@ -88,6 +86,7 @@ TEST(NmeaLink, SentencesStoredByOptions) {
       {"gga only", kGga + kRmcA + kGnGga, true, false, "1", 2, " Waiting for gps..."},
       {"gga without fix skipped", kGgaNoFix + kGga + kGgaNoFix, true, false, "1", 1, " Waiting for gps..."},
       {"gga rate 2", kGga + kGga + kGga + kGga, true, false, "2", 2, " Waiting for gps..."},
+      {"gn gga", kGnGga + kGga, true, false, "1", 2, " Waiting for gps..."},
       {"garbage and partial", "\x01\xff garbage$GPRMC,1200" + kRmcA + "$GPGGA,12,45\r\n" + kRmcB, false, false, "1", 2,
        " Waiting for gps..."},
       {"bad checksum", "$GPRMC,120000,A,4530.0000,N,07500.0000,W,0.0,0.0,061226,,*00\r\n", false, false, "1", 0,
@@ -102,6 +101,7 @@ TEST(NmeaLink, SentencesStoredByOptions) {
     l.Connect();
     l.Send(c.stream);
     EXPECT_EQ(l.t->Track.PointCount, c.points);
+    EXPECT_FALSE(l.t->frmMain.NmeaTimer.Enabled);  // the first position sentence, stored or not
     // A stored point shows its fix summary instead.
     if (c.points == 0) {
       EXPECT_EQ(l.t->frmMain.txtGpsNmeaInfo.Text, c.nmeaInfo);
@@ -194,15 +194,6 @@ TEST(NmeaLink, EveryWayTheLinkEnds) {
     if (points > 0) {
       EXPECT_EQ(ReadFile(l.t.folder.File("nmea.kml")), live);
     }
-  }
-}
-
-TEST(NmeaLink, FirstPositionSentenceDisarmsTheWatchdog) {
-  for (const std::string& first : {kRmcV, kGnGga, kGgaNoFix}) {
-    Live l;
-    l.Connect();
-    l.Send(first);
-    EXPECT_FALSE(l.t->frmMain.NmeaTimer.Enabled) << first;
   }
 }
 
