@@ -340,10 +340,7 @@ TEST(AgwEngine, ClearKeepsMonitoringOnAndEmptiesTheFile) {
   EXPECT_TRUE(p->Agw.Stations.empty());
   EXPECT_EQ(p.link.SentOf('m'), 1) << "a second 'm' would switch monitoring off";
   EXPECT_EQ(p.platform.Messages()[0].text, "Are you sure you want to delete all APRS data?");
-  EXPECT_EQ(p.Kml(),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
-            "<!--  File type 5-0-0-0 created with Molvar version 17.0  -->\r\n<Folder>\r\n<name>AGW data (0)</name>\r\n"
-            "  <open>1</open>\r\n\r\n</Folder>\r\n</kml>\r\n");
+  EXPECT_EQ(p.Kml(), Golden("agw/cleared.kml"));
 }
 
 TEST(AgwLookup, CallSignPageDropsTheSsid) {

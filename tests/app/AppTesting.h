@@ -1,6 +1,6 @@
 #pragma once
 // What the window's tests share: the hand-written files under tests/golden, the lines of a CR LF
-// text, the texts of the boxes shown and the start of the settings error box.
+// text, counting in a text, the texts of the boxes shown and the start of the settings error box.
 #include <string>
 #include <vector>
 
@@ -28,6 +28,13 @@ inline std::string CrLfJoined(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\r\n";
   return s;
+}
+
+// How often `part` occurs in `text`, matches not overlapping.
+inline std::size_t Occurrences(const std::string& text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
 }
 
 // The texts of the message boxes shown so far, in order.

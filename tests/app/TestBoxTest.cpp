@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "support/TestProgram.h"
+#include "app/AppTesting.h"
 
 namespace molvar {
 namespace {
@@ -21,12 +21,6 @@ TrackPoint& Point(TestProgram& t) {
   track.PointCount += 1;
   track.GrowTrackStore(track.PointCount);
   return track.at(track.PointCount);
-}
-
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
 }
 
 TEST(TestModeSwitch, OnGrowsTheWindowOffRestoresAndEmpties) {
@@ -121,10 +115,10 @@ TEST(DisplayTrackArray, ListsAtMostFiveHundredRowsWithANote) {
                                                       " trackpoints. Only the first 500 data points are shown!\r\n";
     EXPECT_TRUE(points == 0 ? box == kHeader : box.starts_with(kHeader));
     EXPECT_TRUE(box.ends_with(note));
-    EXPECT_EQ(Count(box, "\r\n"), 2u + static_cast<std::size_t>(std::min(points, 500)) + (note.empty() ? 0u : 2u));
-    EXPECT_EQ(Count(box, "Note:"), note.empty() ? 0u : 1u);
-    EXPECT_EQ(Count(box, "\r\n500     0.000000000000"), points < 500 ? 0u : 1u);
-    EXPECT_EQ(Count(box, "\r\n501     "), 0u);
+    EXPECT_EQ(Occurrences(box, "\r\n"), 2u + static_cast<std::size_t>(std::min(points, 500)) + (note.empty() ? 0u : 2u));
+    EXPECT_EQ(Occurrences(box, "Note:"), note.empty() ? 0u : 1u);
+    EXPECT_EQ(Occurrences(box, "\r\n500     0.000000000000"), points < 500 ? 0u : 1u);
+    EXPECT_EQ(Occurrences(box, "\r\n501     "), 0u);
   }
 }
 

@@ -138,21 +138,15 @@ TEST(GarminDownload, D301AndD300TracksArrive) {
     EXPECT_NEAR(track[1].Latitude, 45.5, 1e-7);
     EXPECT_NEAR(track[3].Latitude, 45.502, 1e-7);
     EXPECT_NEAR(track[3].Longitude, -75.0, 1e-7);
-    EXPECT_EQ(track[1].DateTime.view(), "2026-11-30 07:06:40 PM");
-    EXPECT_EQ(track[3].DateTime.view(), "2026-11-30 07:06:42 PM");
-    EXPECT_EQ(track[1].Flag, 1);
-    EXPECT_EQ(track[2].Flag, 0);
-    EXPECT_EQ(track[3].Altitude, d301 ? 102 : 0);
-    EXPECT_FALSE(d.port.IsOpen());
-    EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);
-    EXPECT_EQ(d.t->frmMain.cmdConnect(0).Caption, "Get track");
-    EXPECT_TRUE(d.t->frmMain.cmdID.Enabled);
+    EXPECT_EQ(std::tuple(track[1].DateTime.view(), track[3].DateTime.view(), track[1].Flag, track[2].Flag, track[3].Altitude),
+              std::tuple("2026-11-30 07:06:40 PM", "2026-11-30 07:06:42 PM", 1, 0, d301 ? 102 : 0));
+    // Transfer complete: the port closed and the track written.
+    const MainForm& f = d.t->frmMain;
+    EXPECT_EQ(std::tuple(d.port.IsOpen(), f.TrkTimer.Enabled, f.cmdConnect(0).Caption, f.cmdID.Enabled),
+              std::tuple(false, false, "Get track", true));
     const std::string gpx = ReadFile(d.t.folder.File("out.gpx"));
-    std::size_t points = 0;
-    for (std::size_t at = gpx.find("<trkpt lat=\"45."); at != std::string::npos; at = gpx.find("<trkpt", at + 1))
-      ++points;
-    EXPECT_EQ(points, 3u);
-    EXPECT_NE(gpx.find("<time>2026-11-30T19:06:42Z</time>"), std::string::npos);
+    EXPECT_EQ(Occurrences(gpx, "<trkpt lat=\"45."), 3u);
+    EXPECT_EQ(Occurrences(gpx, "<time>2026-11-30T19:06:42Z</time>"), 1u);
   }
 }
 
