@@ -103,18 +103,11 @@ TEST(ProgramMode, EachModeStartsFromTheCommonState) {
   }
 }
 
-TEST(ProgramMode, WaypointsHeldCanBeRefreshedAndShowTheAltitudeNote) {
-  TestProgram t;
-  t->Waypoints.Add();
-  SelectAltitudeMode(*t, 1);
-  mnuModeItem_Click(*t, kModeConvertWaypoints);
-  EXPECT_TRUE(t->frmMain.cmdRefresh.Enabled);
-  EXPECT_TRUE(t->frmMain.AltLabel.Visible);
-}
-
+// With waypoints held, refresh stays usable; an altitude above the ground shows the note.
 TEST(ProgramMode, WaypointsTurnSpeedAsAltitudeIntoExtrude) {
   TestProgram t;
   MainForm& f = t->frmMain;
+  t->Waypoints.Add();
   const auto altitude = [&] { return std::tuple(t->AltitudeMode, f.comboAltitude.ListIndex, f.sldrGain.Enabled); };
   f.comboAltitude.ListIndex = 3;
   comboAltitude_Click(*t);
@@ -124,6 +117,7 @@ TEST(ProgramMode, WaypointsTurnSpeedAsAltitudeIntoExtrude) {
   EXPECT_EQ(f.comboAltitude.Text(), " Extrude track to ground");
   EXPECT_FALSE(f.lblGain.Enabled);
   EXPECT_TRUE(f.AltLabel.Visible);
+  EXPECT_TRUE(f.cmdRefresh.Enabled);
 
   // In waypoint mode the list refuses the speed entry.
   f.comboAltitude.ListIndex = 3;
@@ -170,10 +164,9 @@ TEST(ProgramMode, AgwUnchecksOptions) {
   f.txtSpeedThreshold.Text = "50";
   t->OutputPath = t.folder.File("out.kml");
   mnuModeItem_Click(*t, kModeAgw);
-  for (CheckBox* box : {&f.chkDetailed, &f.chkCollapse, &f.chkSplitIfStopped, &f.chkAuto}) EXPECT_EQ(box->Value, 0);
-  EXPECT_EQ(t->CollapseSegments, 0);
-  EXPECT_EQ(t->SplitIfStopped, 0);
-  EXPECT_EQ(t->AutoOpen, 0);
+  EXPECT_EQ(std::tuple(f.chkDetailed.Value, f.chkCollapse.Value, f.chkSplitIfStopped.Value, f.chkAuto.Value,
+                       t->CollapseSegments, t->SplitIfStopped, t->AutoOpen),
+            std::tuple(0, 0, 0, 0, 0, 0, 0));
   EXPECT_EQ(f.txtSpeedThreshold.Text, "");  // details off empties the threshold
   EXPECT_FALSE(f.cmdOpen.Enabled);          // even with an output to open
 }
