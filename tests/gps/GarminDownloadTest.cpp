@@ -188,17 +188,19 @@ TEST(GarminDownload, DownloadsThatBringNoTrack) {
     const char* name;
     FakeGarminOptions options;
     bool silent;  // the receiver answers nothing at all
-    std::vector<std::string> boxes;
-    int timer;  // the reply time-out still running, 0 for none
+    int timer;    // the reply time-out still running, 0 for none
+    std::string box = "", title = "";
+    MsgIcon icon = MsgIcon::None;
   };
   const std::vector<Case> cases = {
-      {"silent receiver", {}, true, {}, 2000},
+      {"silent receiver", {}, true, 2000},
       // The header's acknowledge carries no time-out: only "Disconnect" ends it.
-      {"silent after the header", {.stopAfterHeader = true}, false, {}, 0},
+      {"silent after the header", {.stopAfterHeader = true}, false, 0},
       // No header (D300), whose acknowledge would stop the timer; no acknowledge of the record.
-      {"unknown record size", {.d301 = false, .recordSize = 16}, false, {unknownSize}, 2000},
-      {"track command refused", {.nakTrackCommand = true}, false,
-       {"GPS Receiver could not perform the function requested"}, 0},
+      {"unknown record size", {.d301 = false, .recordSize = 16}, false, 2000, unknownSize, " Oh-oh...",
+       MsgIcon::Information},
+      {"track command refused", {.nakTrackCommand = true}, false, 0,
+       "GPS Receiver could not perform the function requested", " Whoa! An error!", MsgIcon::Critical},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,12 +209,9 @@ TEST(GarminDownload, DownloadsThatBringNoTrack) {
     cmdConnect_Click(*d.t, 0);
     d.Pump();
     const MainForm& f = d.t->frmMain;
-    EXPECT_EQ(BoxTexts(d.t.platform), c.boxes);
-    if (!c.boxes.empty()) {
-      const bool nak = c.options.nakTrackCommand;
-      ExpectBox(d.t.platform.Messages()[0], c.boxes[0], nak ? " Whoa! An error!" : " Oh-oh...", MsgButtons::OK,
-                nak ? MsgIcon::Critical : MsgIcon::Information);
-    }
+    const auto boxes = d.t.platform.Messages();
+    ASSERT_EQ(boxes.size(), c.box.empty() ? 0u : 1u);
+    if (!c.box.empty()) ExpectBox(boxes[0], c.box, c.title, MsgButtons::OK, c.icon);
     EXPECT_EQ(f.TrkTimer.Enabled ? f.TrkTimer.Interval : 0, c.timer);
     EXPECT_TRUE(d.port.IsOpen());
     EXPECT_FALSE(f.cmdID.Enabled);
