@@ -4,23 +4,17 @@
 
 #include <cstdio>
 #include <fstream>
-#include <string>
-#include <vector>
 
 #include "app/AgwHandlers.h"
+#include "app/AppTesting.h"
 #include "app/MainWindow.h"
 #include "aprs/AgwStations.h"
-#include "support/KmlTesting.h"
 #include "support/ScriptedAgwLink.h"
-#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
-using testing::HeardFrame;
-using testing::ReadFile;
-using testing::ScriptedAgwLink;
-using testing::TestProgram;
+using namespace testing;
 
 constexpr const char* kListening = " AGW port opened. Waiting for data...";
 constexpr const char* kLost = " AGW Packet Engine connection lost - stations kept, reconnecting...";
@@ -57,8 +51,6 @@ struct AgwProgram : TestProgram {
     Poll();
   }
 };
-
-std::string Golden(const std::string& name) { return ReadFile(std::string(MOLVAR_GOLDEN_DIR) + "/agw/" + name); }
 
 TEST(AgwStart, EngineRunningOpensThePortsAndClears) {
   AgwProgram p;
@@ -97,18 +89,20 @@ TEST(AgwStart, EngineNotRunning) {
     long shellResult;
     int refusedOpens;  // before the launched engine answers; -1: it never does
     std::vector<std::string> boxes;
-    bool running;
+    int minOpens, maxOpens;  // connection tries, the first before the question
   };
   const std::vector<Case> cases = {
-      {"no", kAnswerNo, "/usr/bin/direwolf", 42, -1, {question}, false},
-      {"no program", kAnswerYes, "", 42, -1, {question, cannotLoad}, false},
-      {"shell fails", kAnswerYes, "/usr/bin/direwolf", 2, -1, {question, cannotLoad}, false},
-      {"launched", kAnswerYes, "/usr/bin/direwolf", 42, 4, {question}, true},
+      {"no", kAnswerNo, "/usr/bin/direwolf", 42, -1, {question}, 1, 1},
+      {"no program", kAnswerYes, "", 42, -1, {question, cannotLoad}, 1, 1},
+      {"shell fails", kAnswerYes, "/usr/bin/direwolf", 2, -1, {question, cannotLoad}, 1, 1},
+      // Asked again until the fifth try answers.
+      {"launched", kAnswerYes, "/usr/bin/direwolf", 42, 4, {question}, 5, 5},
+      // 500 ms apart for 30 s: about 60 tries, however the clock is kept.
       {"never answers", kAnswerYes, "/usr/bin/direwolf", 42, -1,
        {question,
         "The AGW Packet Engine was started but did not answer on 127.0.0.1:8000 within 30 seconds.\r\nCheck its AGW "
         "port setting, then choose the mode again."},
-       false},
+       20, 62},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,29 +114,21 @@ TEST(AgwStart, EngineNotRunning) {
     p.platform.msgAnswers = {c.answer};
     p.platform.shellResults = {c.shellResult};
     p.EnterMode();
-    std::vector<std::string> boxes;
-    for (const RecordedCall& box : p.platform.Messages()) boxes.push_back(box.text);
-    EXPECT_EQ(boxes, c.boxes);
+    const bool running = c.refusedOpens >= 0;
+    EXPECT_EQ(BoxTexts(p.platform), c.boxes);
     EXPECT_EQ(p.platform.Messages()[0].title, "AGW not running");
     EXPECT_EQ(p.platform.Messages()[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(p->Agw.AgwStatus, c.running ? kAgwRunning : kAgwNotRunning);
-    EXPECT_EQ(p->frmMain.tmrAgwTimer.Enabled, c.running);
-    EXPECT_EQ(p->frmMain.txtAGW.Text, c.running ? kListening : " AGW Packet Engine is NOT running...");
+    EXPECT_EQ(p->Agw.AgwStatus, running ? kAgwRunning : kAgwNotRunning);
+    EXPECT_EQ(p->frmMain.tmrAgwTimer.Enabled, running);
+    EXPECT_EQ(p->frmMain.txtAGW.Text, running ? kListening : " AGW Packet Engine is NOT running...");
+    const bool launched = c.answer == kAnswerYes && !c.programPath.empty();
     const auto shell = p.platform.CallsOf("ShellOpen");
-    if (c.answer == kAnswerYes && !c.programPath.empty()) {
-      ASSERT_EQ(shell.size(), 1u);
+    ASSERT_EQ(shell.size(), launched ? 1u : 0u);
+    if (launched) {
       EXPECT_EQ(shell[0].text, c.programPath);
-    } else {
-      EXPECT_TRUE(shell.empty());
     }
-    if (c.running) {
-      EXPECT_EQ(p.link.opens, 5) << "asked again until the fifth try answered";
-    }
-    if (std::string(c.name) == "never answers") {
-      // 500 ms apart for 30 s: about 60 tries, however the clock is kept.
-      EXPECT_GE(p.link.opens, 20);
-      EXPECT_LE(p.link.opens, 62);
-    }
+    EXPECT_GE(p.link.opens, c.minOpens);
+    EXPECT_LE(p.link.opens, c.maxOpens);
   }
 }
 
@@ -211,14 +197,12 @@ TEST(AgwReceive, EveryReportFormBecomesAStation) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const AgwStation& s = p->Agw.Stations[i];
     const Expected& e = expected[i];
-    EXPECT_EQ(s.call, e.call);
-    EXPECT_NEAR(s.latitude, e.latitude, 1e-8) << e.call;
-    EXPECT_NEAR(s.longitude, e.longitude, 1e-8) << e.call;
-    EXPECT_EQ(s.speed, e.speed) << e.call;
-    EXPECT_EQ(s.heading, e.heading) << e.call;
-    ASSERT_EQ(s.Points(), 1) << e.call;
-    EXPECT_EQ(s.track[0].altitude, e.altitude) << e.call;
-    EXPECT_EQ(s.label, "12:34:56");
+    SCOPED_TRACE(e.call);
+    EXPECT_NEAR(s.latitude, e.latitude, 1e-8);
+    EXPECT_NEAR(s.longitude, e.longitude, 1e-8);
+    ASSERT_EQ(s.Points(), 1);
+    EXPECT_EQ(std::tuple(s.call, s.speed, s.heading, s.track[0].altitude, s.label),
+              std::tuple(e.call, e.speed, e.heading, e.altitude, "12:34:56"));
   }
   EXPECT_EQ(p->Track.PointCount, 0) << "the track store only carried the points";
   EXPECT_EQ(p->frmMain.cmbFarCallSign.List, (std::vector<std::string>{"N0PLN", "N0TIM", "N0CMP", "N0MIC-9"}));
@@ -226,7 +210,7 @@ TEST(AgwReceive, EveryReportFormBecomesAStation) {
   EXPECT_EQ(p->frmMain.txtInfo.Text, " Processed 4 APRS stations (0 moving, 4 stationary)");
   p->AgwpeFile.close();
   const std::string log = ReadFile(p.folder.File("agwpe.txt"));
-  testing::ExpectInOrder(log, {"Fm N0PLN To APRS Digipath not found\r\n!4903.50N/07201.75W-Test\r\n",
+  ExpectInOrder(log, {"Fm N0PLN To APRS Digipath not found\r\n!4903.50N/07201.75W-Test\r\n",
                                "Current location is 49.05833333, -72.02916667\r\n",
                                "Fm N0TIM To APRS Via WIDE1-1,WIDE2-1\r\n", "Fm n0mic-9 To S3RUVT Via WIDE1-1,WIDE2-1\r\n",
                                "Fm N0BAD To APRS Digipath not found\r\n>status only\r\nLocation not found in data.\r\n"});
@@ -277,9 +261,9 @@ TEST(AgwKml, FixedStationsMatchTheGolden) {
   ASSERT_EQ(p->frmMain.cmbFarCallSign.Text(), "N0CALL");
   cmbFarCallSign_Click(*p);
   EXPECT_EQ(p->Agw.TargetStation, 2);
-  EXPECT_EQ(p.Kml(), Golden("centred.kml"));
+  EXPECT_EQ(p.Kml(), Golden("agw/centred.kml"));
   EXPECT_EQ(p->frmMain.txtInfo.Text, " Processed 3 APRS stations (2 moving, 1 stationary)");
-  testing::ExpectPeersRead(p.folder.File("AGWdata.kml"),
+  ExpectPeersRead(p.folder.File("AGWdata.kml"),
                            {{-72.75, 49.55, 0}, {-75.49, 45.51, 0}, {-72.725, 41.7, 0}},
                            {{{-75.5, 45.5, 0}, {-75.49, 45.51, 0}}, {{-72.75, 49.5, 0}, {-72.75, 49.55, 0}}});
 
@@ -289,7 +273,7 @@ TEST(AgwKml, FixedStationsMatchTheGolden) {
   p->frmMain.chkMoving.Value = 1;
   chkMoving_Click(*p);
   EXPECT_EQ(p->Agw.TargetStation, 0);
-  EXPECT_EQ(p.Kml(), Golden("moving_only.kml"));
+  EXPECT_EQ(p.Kml(), Golden("agw/moving_only.kml"));
 }
 
 TEST(AgwKml, TimestampAndSpeedGoIntoThePlacemark) {
@@ -299,7 +283,7 @@ TEST(AgwKml, TimestampAndSpeedGoIntoThePlacemark) {
   p.Hear("N0CMP", "=/5L!!<*e7>7P[", "08:09:10");
   p.Hear("N0PLN", "!4903.50N/07201.75W-", "08:09:11");
   p.Poll();
-  testing::ExpectInOrder(p.Kml(), {"<Folder>\r\n  <name>Stationary</name>",
+  ExpectInOrder(p.Kml(), {"<Folder>\r\n  <name>Stationary</name>",
                                    "<!--  Write \"N0CMP (1)\" Placemark  -->\r\n<Placemark>\r\n  <description>\r\n"
                                    "    <![CDATA[Time: 08:09:10<br></br>Speed: 67 kph<br></br>Heading: 88 deg.]]>\r\n"
                                    "  </description>\r\n  <name>N0CMP (1)</name>",
@@ -356,10 +340,7 @@ TEST(AgwEngine, ClearKeepsMonitoringOnAndEmptiesTheFile) {
   EXPECT_TRUE(p->Agw.Stations.empty());
   EXPECT_EQ(p.link.SentOf('m'), 1) << "a second 'm' would switch monitoring off";
   EXPECT_EQ(p.platform.Messages()[0].text, "Are you sure you want to delete all APRS data?");
-  EXPECT_EQ(p.Kml(),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
-            "<!--  File type 5-0-0-0 created with Molvar version 17.0  -->\r\n<Folder>\r\n<name>AGW data (0)</name>\r\n"
-            "  <open>1</open>\r\n\r\n</Folder>\r\n</kml>\r\n");
+  EXPECT_EQ(p.Kml(), Golden("agw/cleared.kml"));
 }
 
 TEST(AgwLookup, CallSignPageDropsTheSsid) {

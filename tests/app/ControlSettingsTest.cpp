@@ -3,7 +3,7 @@
 
 #include <filesystem>
 #include <functional>
-#include <vector>
+#include <tuple>
 
 #include "app/ControlSettings.h"
 #include "core/Numbers.h"
@@ -23,18 +23,19 @@ std::string Set(Molvar& m, std::string_view text) {
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
 TEST(ParseControlAssignment, NameIndexAndValue) {
-  auto a = ParseControlAssignment("chkSplitColor(2)=1");
-  ASSERT_TRUE(a);
-  EXPECT_EQ(a->name, "chkSplitColor");
-  EXPECT_EQ(a->index, 2);
-  EXPECT_EQ(a->value, "1");
-  a = ParseControlAssignment("txtTitle=Lake = run");
-  ASSERT_TRUE(a);
-  EXPECT_EQ(a->index, -1);
-  EXPECT_EQ(a->value, "Lake = run");
-  a = ParseControlAssignment("txtTitle=");
-  ASSERT_TRUE(a);
-  EXPECT_EQ(a->value, "");
+  const struct {
+    const char* text;
+    const char* name;
+    int index;
+    const char* value;
+  } cases[] = {{"chkSplitColor(2)=1", "chkSplitColor", 2, "1"},
+               {"txtTitle=Lake = run", "txtTitle", -1, "Lake = run"},
+               {"txtTitle=", "txtTitle", -1, ""}};
+  for (const auto& c : cases) {
+    const auto a = ParseControlAssignment(c.text);
+    ASSERT_TRUE(a) << c.text;
+    EXPECT_EQ(std::tuple(a->name, a->index, a->value), std::tuple(c.name, c.index, c.value));
+  }
   for (const char* bad : {"", "=1", "noequals", "chk(=1", "chk(x)=1", "chk(-1)=1", "(1)=1", "chk(1=1"}) {
     EXPECT_FALSE(ParseControlAssignment(bad)) << bad;
   }

@@ -6,7 +6,7 @@
 namespace molvar::testing {
 namespace {
 
-TEST(FtpSettingsFile, ReadsWhatItUnderstandsAndKeepsDefaultsOtherwise) {
+TEST(FtpSettingsFile, ReadsWhatItUnderstandsKeepsDefaultsOtherwiseAndWritesItBack) {
   const struct {
     const char* what;
     std::optional<std::string> content;  // nullopt: no file
@@ -29,19 +29,14 @@ TEST(FtpSettingsFile, ReadsWhatItUnderstandsAndKeepsDefaultsOtherwise) {
     EXPECT_EQ(t->Ftp.Protocol, c.protocol);
     EXPECT_EQ(t->Ftp.CaFile, c.caFile);
     EXPECT_EQ(t->frmFtpSetup.cmbProtocol.ListIndex, c.protocol);
+    // Written back in the file's own form, which reads back the same.
+    ASSERT_TRUE(SaveFtpSettings(*t));
+    EXPECT_EQ(ReadFile(t.folder.File("ftp.ini")),
+              "protocol = " + std::to_string(c.protocol) + "\r\nca file = " + c.caFile + "\r\n");
+    Molvar again(t.platform, t.folder.path().string());
+    LoadFtpSettings(again);
+    EXPECT_EQ(std::tuple(again.Ftp.Protocol, again.Ftp.CaFile), std::tuple(c.protocol, c.caFile));
   }
-}
-
-TEST(FtpSettingsFile, WhatIsSavedIsReadBack) {
-  TestProgram t;
-  t->Ftp.Protocol = 1;
-  t->Ftp.CaFile = "/home/ann/server cert.pem";
-  ASSERT_TRUE(SaveFtpSettings(*t));
-  EXPECT_EQ(ReadFile(t.folder.File("ftp.ini")), "protocol = 1\r\nca file = /home/ann/server cert.pem\r\n");
-  auto fresh = std::make_unique<Molvar>(t.platform, t.folder.path().string());
-  LoadFtpSettings(*fresh);
-  EXPECT_EQ(fresh->Ftp.Protocol, 1);
-  EXPECT_EQ(fresh->Ftp.CaFile, "/home/ann/server cert.pem");
 }
 
 }  // namespace

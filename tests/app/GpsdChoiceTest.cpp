@@ -13,7 +13,7 @@
 namespace molvar {
 namespace {
 
-using testing::TestProgram;
+using namespace testing;
 
 struct ScriptedGpsd : LineSource {
   std::string host;
@@ -62,7 +62,7 @@ TEST(GpsdChoice, GpsdIniRoundTripAndBadLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     TestProgram t;
-    testing::WriteFile(t.folder.File("gpsd.ini"), c.file);
+    WriteFile(t.folder.File("gpsd.ini"), c.file);
     LoadGpsdChoice(*t);
     EXPECT_EQ(t->Gps.UseGpsd, c.use);
     EXPECT_EQ(t->Gps.GpsdHost, c.host);
@@ -70,7 +70,7 @@ TEST(GpsdChoice, GpsdIniRoundTripAndBadLines) {
     EXPECT_EQ(t->frmMain.mnuComNumber(kGpsdMenuItem).Caption, c.caption);
     EXPECT_EQ(t->frmMain.mnuComNumber(kGpsdMenuItem).Checked, c.use);
     SaveGpsdChoice(*t);
-    EXPECT_EQ(testing::ReadFile(t.folder.File("gpsd.ini")), std::string("use = ") + (c.use ? "1" : "0") +
+    EXPECT_EQ(ReadFile(t.folder.File("gpsd.ini")), std::string("use = ") + (c.use ? "1" : "0") +
                                                                  "\r\nhost = " + c.host + "\r\nport = " +
                                                                  std::to_string(c.port) + "\r\n");
   }
@@ -79,7 +79,7 @@ TEST(GpsdChoice, GpsdIniRoundTripAndBadLines) {
 TEST(GpsdChoice, ConnectAsksGpsdForNmeaAndFollowsItsSentences) {
   TestProgram t;
   ScriptedGpsd gpsd;
-  testing::ScriptedSerialPort serial;
+  ScriptedSerialPort serial;
   t->links.gpsd = &gpsd;
   t->links.serial = &serial;
   t->ProgramMode = kModeRealTimeNmea;
@@ -93,11 +93,15 @@ TEST(GpsdChoice, ConnectAsksGpsdForNmeaAndFollowsItsSentences) {
   EXPECT_EQ(gpsd.port, 4000);
   EXPECT_EQ(gpsd.written, "?WATCH={\"enable\":true,\"nmea\":true}\n");
   EXPECT_EQ(t->frmMain.txtComStatus(1).Text, " COM port open");
-  const std::string rmc = testing::NmeaLine("GNRMC,120000,A,4530.0000,N,07500.0000,W,0.0,0.0,061226,,");
-  gpsd.onLine(R"({"class":"VERSION"})");
-  gpsd.onLine(rmc.substr(0, rmc.size() - 2));
-  gpsd.onLine(rmc.substr(0, rmc.size() - 2));
-  EXPECT_EQ(t->Track.PointCount, 1);  // the second sentence's "$" closed the first
+  // gpsd's own JSON reports and empty lines between the sentences do not disturb them; a sentence
+  // is processed when the next one's "$" closes it, as from a serial port.
+  const std::string rmc = NmeaLine("GNRMC,120000,A,4530.0000,N,07500.0000,W,0.0,0.0,061226,,");
+  const std::string sentence = rmc.substr(0, rmc.size() - 2);
+  for (const std::string line : {R"({"class":"VERSION","release":"3.22"})", sentence.c_str(), R"({"class":"TPV"})", "",
+                                 sentence.c_str()}) {
+    gpsd.onLine(line);
+  }
+  EXPECT_EQ(t->Track.PointCount, 1);
   EXPECT_FALSE(t->frmMain.NmeaTimer.Enabled);
   gpsd.open = false;
   gpsd.onClosed("connection refused");

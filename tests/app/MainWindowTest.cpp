@@ -6,16 +6,14 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/AppTesting.h"
 #include "app/Events.h"
 #include "app/Options.h"
-#include "support/Peers.h"
-#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
-using testing::ReadFile;
-using testing::TestProgram;
+using namespace testing;
 
 const char* const kIconHint =
     "In NMEA mode, the icon is rotated to indicate heading.\r\nChoose an arrow for an icon (palettes 3 or 4)."
@@ -105,35 +103,26 @@ TEST(ProgramMode, EachModeStartsFromTheCommonState) {
   }
 }
 
-TEST(ProgramMode, WaypointsHeldCanBeRefreshedAndShowTheAltitudeNote) {
-  TestProgram t;
-  t->Waypoints.Add();
-  SelectAltitudeMode(*t, 1);
-  mnuModeItem_Click(*t, kModeConvertWaypoints);
-  EXPECT_TRUE(t->frmMain.cmdRefresh.Enabled);
-  EXPECT_TRUE(t->frmMain.AltLabel.Visible);
-}
-
+// With waypoints held, refresh stays usable; an altitude above the ground shows the note.
 TEST(ProgramMode, WaypointsTurnSpeedAsAltitudeIntoExtrude) {
   TestProgram t;
   MainForm& f = t->frmMain;
+  t->Waypoints.Add();
+  const auto altitude = [&] { return std::tuple(t->AltitudeMode, f.comboAltitude.ListIndex, f.sldrGain.Enabled); };
   f.comboAltitude.ListIndex = 3;
   comboAltitude_Click(*t);
-  EXPECT_EQ(t->AltitudeMode, 3);
-  EXPECT_TRUE(f.sldrGain.Enabled);
+  EXPECT_EQ(altitude(), std::tuple(3, 3, true));
   mnuModeItem_Click(*t, 1);
-  EXPECT_EQ(t->AltitudeMode, 2);
-  EXPECT_EQ(f.comboAltitude.ListIndex, 2);
+  EXPECT_EQ(altitude(), std::tuple(2, 2, false));
   EXPECT_EQ(f.comboAltitude.Text(), " Extrude track to ground");
-  EXPECT_FALSE(f.sldrGain.Enabled);
   EXPECT_FALSE(f.lblGain.Enabled);
   EXPECT_TRUE(f.AltLabel.Visible);
+  EXPECT_TRUE(f.cmdRefresh.Enabled);
 
   // In waypoint mode the list refuses the speed entry.
   f.comboAltitude.ListIndex = 3;
   comboAltitude_Click(*t);
-  EXPECT_EQ(f.comboAltitude.ListIndex, 2);
-  EXPECT_EQ(t->AltitudeMode, 2);
+  EXPECT_EQ(altitude(), std::tuple(2, 2, false));
   f.comboAltitude.ListIndex = 0;
   comboAltitude_Click(*t);
   EXPECT_FALSE(f.AltLabel.Visible);
@@ -147,32 +136,20 @@ TEST(ProgramMode, RealTimeNmeaFixesColourAndAsksAboutIcons) {
   f.chkCollapse.Value = 1;
   ASSERT_TRUE(Fire(*t, "chkCollapse"));
   ASSERT_EQ(t->ColorVaryMode, 2);
-  t.platform.msgAnswers = {kAnswerYes};
+  t.platform.msgAnswers = {kAnswerYes, kAnswerNo};
   mnuModeItem_Click(*t, kModeRealTimeNmea);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.chkSplitColor(i).Value, 0);
-  EXPECT_EQ(f.chkCollapse.Value, 0);
-  EXPECT_EQ(t->CollapseSegments, 0);
-  EXPECT_EQ(t->ColorVaryMode, 0);
+  EXPECT_EQ(std::tuple(f.chkCollapse.Value, t->CollapseSegments, t->ColorVaryMode), std::tuple(0, 0, 0));
 
-  const auto boxes = t.platform.Messages();
+  auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, kIconHint);
-  EXPECT_EQ(boxes[0].title, " Icon selection...");
-  EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNo);
-  EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
+  ExpectBox(boxes[0], kIconHint, " Icon selection...", MsgButtons::YesNo, MsgIcon::Information);
   EXPECT_EQ(t->IconHintAnswer, kAnswerYes);
-}
 
-TEST(ProgramMode, IconHintAnsweredNoIsNotAskedAgain) {
-  TestProgram t;
-  t.platform.msgAnswers = {kAnswerYes, kAnswerNo};
-  mnuModeItem_Click(*t, 3);
-  mnuModeItem_Click(*t, 0);
-  mnuModeItem_Click(*t, 3);
-  EXPECT_EQ(t->IconHintAnswer, 7);
-  mnuModeItem_Click(*t, 3);  // no answer queued: a third box would be an unscripted call
-  EXPECT_EQ(t.platform.Messages().size(), 2u);
-  EXPECT_EQ(t->IconHintAnswer, 7);
+  // Asked again after a "Yes"; a "No" is stored and ends the asking (no third answer is queued).
+  for (const int mode : {0, 3, 0, 3}) mnuModeItem_Click(*t, mode);
+  EXPECT_EQ(BoxTexts(t.platform), std::vector<std::string>(2, kIconHint));
+  EXPECT_EQ(t->IconHintAnswer, kAnswerNo);
 }
 
 TEST(ProgramMode, AgwUnchecksOptions) {
@@ -187,10 +164,9 @@ TEST(ProgramMode, AgwUnchecksOptions) {
   f.txtSpeedThreshold.Text = "50";
   t->OutputPath = t.folder.File("out.kml");
   mnuModeItem_Click(*t, kModeAgw);
-  for (CheckBox* box : {&f.chkDetailed, &f.chkCollapse, &f.chkSplitIfStopped, &f.chkAuto}) EXPECT_EQ(box->Value, 0);
-  EXPECT_EQ(t->CollapseSegments, 0);
-  EXPECT_EQ(t->SplitIfStopped, 0);
-  EXPECT_EQ(t->AutoOpen, 0);
+  EXPECT_EQ(std::tuple(f.chkDetailed.Value, f.chkCollapse.Value, f.chkSplitIfStopped.Value, f.chkAuto.Value,
+                       t->CollapseSegments, t->SplitIfStopped, t->AutoOpen),
+            std::tuple(0, 0, 0, 0, 0, 0, 0));
   EXPECT_EQ(f.txtSpeedThreshold.Text, "");  // details off empties the threshold
   EXPECT_FALSE(f.cmdOpen.Enabled);          // even with an output to open
 }
@@ -204,40 +180,36 @@ TEST(ProgramMode, UnknownIndexChangesNothing) {
   EXPECT_EQ(t->frmMain.txtInfo.Text, "kept");
 }
 
+// Google Maps output checks "Collapse segments", with what collapsing clears; going back to Google
+// Earth leaves it checked. In AGW mode Google Earth output keeps the details locked.
 TEST(OutputMode, GoogleMapsChecksCollapseAndBackKeepsIt) {
   TestProgram t;
   MainForm& f = t->frmMain;
   f.chkUseSplit.Value = 1;
   f.txtSpltCount.Text = "12";
-  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 1));
-  EXPECT_EQ(t->OutputMode, 1);
-  EXPECT_FALSE(f.mnuOutputMode(0).Checked);
-  EXPECT_TRUE(f.mnuOutputMode(1).Checked);
-  EXPECT_EQ(f.chkCollapse.Value, 1);
-  EXPECT_EQ(t->CollapseSegments, 1);
-  EXPECT_EQ(f.chkUseSplit.Value, 0);
-  EXPECT_FALSE(f.chkUseSplit.Enabled);
-  EXPECT_EQ(f.txtSpltCount.Text, "");
-  EXPECT_EQ(f.cmdOpen.Caption, "FTP for Gmap");
-  EXPECT_EQ(f.cmdOpen.ToolTipText, " FTP file to server for GoogleMaps (see help) ");
+  f.chkSplitIfStopped.Value = 1;
+  ApplySplitIfStopped(*t);
+  const struct {
+    int output;
+    const char* caption;
+    const char* tooltip;
+  } cases[] = {{1, "FTP for Gmap", " FTP file to server for GoogleMaps (see help) "},
+               {0, "Open in GE", " Open last output file in GoogleEarth "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ASSERT_TRUE(Fire(*t, "mnuOutputMode", c.output));
+    EXPECT_EQ(t->OutputMode, c.output);
+    EXPECT_TRUE(f.mnuOutputMode(c.output).Checked);
+    EXPECT_FALSE(f.mnuOutputMode(1 - c.output).Checked);
+    EXPECT_EQ(std::tuple(f.cmdOpen.Caption, f.cmdOpen.ToolTipText), std::tuple(c.caption, c.tooltip));
+    EXPECT_EQ(f.chkDetailed.Enabled, c.output == 0);
+    EXPECT_EQ(std::tuple(f.chkCollapse.Value, t->CollapseSegments, f.chkUseSplit.Value, f.chkUseSplit.Enabled,
+                         f.txtSpltCount.Text, f.chkSplitIfStopped.Value, t->SplitIfStopped),
+              std::tuple(1, 1, 0, false, "", 0, 0));
+  }
+  mnuModeItem_Click(*t, kModeAgw);
+  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 0));
   EXPECT_FALSE(f.chkDetailed.Enabled);
-
-  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 0));
-  EXPECT_EQ(t->OutputMode, 0);
-  EXPECT_TRUE(f.mnuOutputMode(0).Checked);
-  EXPECT_FALSE(f.mnuOutputMode(1).Checked);
-  EXPECT_EQ(f.cmdOpen.Caption, "Open in GE");
-  EXPECT_EQ(f.cmdOpen.ToolTipText, " Open last output file in GoogleEarth ");
-  EXPECT_TRUE(f.chkDetailed.Enabled);
-  EXPECT_EQ(f.chkCollapse.Value, 1);
-  EXPECT_EQ(t->CollapseSegments, 1);
-}
-
-TEST(OutputMode, GoogleEarthInAgwModeKeepsDetailsLocked) {
-  TestProgram t;
-  mnuModeItem_Click(*t, 5);
-  ASSERT_TRUE(Fire(*t, "mnuOutputMode", 0));
-  EXPECT_FALSE(t->frmMain.chkDetailed.Enabled);
 }
 
 TEST(AutoOpen, CheckingOpensTheLastOutputAtOnce) {
@@ -342,10 +314,7 @@ TEST(ClearTrack, AsksFirst) {
   EXPECT_EQ(t->Track.PointCount, 0);
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Are you sure?");
-  EXPECT_EQ(boxes[0].title, " Delete track data");
-  EXPECT_EQ(boxes[0].buttons, MsgButtons::OKCancel);
-  EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+  ExpectBox(boxes[0], "Are you sure?", " Delete track data", MsgButtons::OKCancel);
 }
 
 TEST(HelpMenu, ItemsOpenTheirPages) {
@@ -380,7 +349,7 @@ TEST(HelpMenu, LocalGuideIsShippedAndParses) {
   const std::string guide = std::string(MOLVAR_RESOURCE_DIR) + "/Help/MolvarHelp.html";
   ASSERT_TRUE(std::filesystem::exists(guide));
   int rc = -1;
-  const std::string complaints = testing::RunCommand("xmllint --html --noout '" + guide + "' 2>&1", &rc);
+  const std::string complaints = RunCommand("xmllint --html --noout '" + guide + "' 2>&1", &rc);
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(complaints, "");
   const std::string text = ReadFile(guide);
@@ -404,33 +373,25 @@ TEST(HelpMenu, AboutShowsBuildDateAndVersion) {
             "Molvar - not found\n\nVersion number 17.0\n\nPerfecting software - one glitch at a time!");
 }
 
-TEST(Shutdown, WritesSettingsAndTrackData) {
-  TestProgram t;
-  t.AddPoint(-45.5, 170.25, "2026-12-01T10:00:00Z");
-  t.AddPoint(-45.6, 170.25, "2026-12-01T10:05:00Z");
-  t->OutputPath = t.folder.File("trip.kml");
-  Form_Unload(*t);
-  const std::string ini = ReadFile(t.folder.File("Molvar.ini"));
-  EXPECT_NE(ini.find("NOCALL"), std::string::npos);
-  const std::string data = ReadFile(t.folder.File("TrackData.txt"));
-  EXPECT_NE(data.find("2026-12-01T10:00:00Z"), std::string::npos);
-  EXPECT_EQ(data.substr(0, 2), "\r\n");  // no source file yet: an empty first line
-  EXPECT_NE(data.find(t->OutputPath + "\r\n"), std::string::npos);
-  EXPECT_NE(data.find("-45.5,170.25,"), std::string::npos);
-  EXPECT_NE(data.find("-45.6,170.25,"), std::string::npos);
-}
-
-TEST(Start, LoadsTheStoredModeAndVersion) {
+// What the shutdown writes, the next start reads: the mode, the units and the last track (with no
+// source file yet, the track data's first line is empty).
+TEST(Start, ReadsWhatTheShutdownWrote) {
   TestProgram t;
   t->VersionText = "";
-  t->frmMain.mnuUnitsItem(2).Checked = false;
   SelectSpeedUnits(*t, 2);
   t->IconHintAnswer = kAnswerNo;
   mnuModeItem_Click(*t, 2);
+  t.AddPoint(-45.5, 170.25, "2026-12-01T10:00:00Z");
+  t.AddPoint(-45.6, 170.25, "2026-12-01T10:05:00Z");
+  t->OutputPath = t.folder.File("trip.kml");
+  t->OutputName = "trip.kml";
   Form_Unload(*t);
+  EXPECT_TRUE(ReadFile(t.folder.File("TrackData.txt")).starts_with("\r\n" + t->OutputPath + "\r\ntrip.kml\r\n-45.5,170.25,"));
 
   TestProgram again;
-  std::filesystem::copy_file(t.folder.File("Molvar.ini"), again.folder.File("Molvar.ini"));
+  for (const char* name : {"Molvar.ini", "TrackData.txt"}) {
+    std::filesystem::copy_file(t.folder.File(name), again.folder.File(name));
+  }
   again->VersionText = "";
   Form_Load(*again);
   EXPECT_EQ(again->VersionText, "17.0");
@@ -438,6 +399,9 @@ TEST(Start, LoadsTheStoredModeAndVersion) {
   EXPECT_TRUE(again->frmMain.mnuModeItem(2).Checked);
   EXPECT_TRUE(again->frmMain.mnuUnitsItem(2).Checked);
   EXPECT_EQ(again->SpeedUnitLabel, " kts");
+  ASSERT_EQ(again->Track.PointCount, 2);
+  EXPECT_EQ(again->Track[2].Latitude, -45.6);
+  EXPECT_EQ(again->frmMain.txtInfo.Text, " Last saved track file was trip.kml, with 2 points.");
 }
 
 TEST(RefreshRate, RewritesTheLinkFileAndReopensLiveOutput) {

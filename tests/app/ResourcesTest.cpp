@@ -11,29 +11,35 @@ namespace molvar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using namespace testing;
 
+// Missing files are copied with their folders and the user's own files stay, except the help
+// pages, which follow the program. No partial copy is left behind.
 TEST(Resources, MissingFilesAreCopiedWithTheirFoldersAndTheUsersFilesStay) {
   TempFolder resources;
   fs::create_directories(resources.path() / "Icons");
+  fs::create_directories(resources.path() / "Help");
   fs::create_directories(resources.path() / "Samples" / "deep");
   WriteFile(resources.File("Icons/0.png"), "red dot");
   WriteFile(resources.File("Icons/Custom.png"), "our marker");
   WriteFile(resources.File("SpeedLegend.jpg"), "legend");
   WriteFile(resources.File("Samples/deep/a.plt"), "sample");
+  WriteFile(resources.File("Help/MolvarHelp.html"), "new guide");
 
   TempFolder program;
   fs::create_directories(program.path() / "Icons");
+  fs::create_directories(program.path() / "Help");
   WriteFile(program.File("Icons/Custom.png"), "the user's own icon");
+  WriteFile(program.File("Help/MolvarHelp.html"), "old guide");
 
   InstallResources(program.path().string(), resources.path().string());
   EXPECT_EQ(ReadFile(program.File("Icons/0.png")), "red dot");
   EXPECT_EQ(ReadFile(program.File("Icons/Custom.png")), "the user's own icon");
   EXPECT_EQ(ReadFile(program.File("SpeedLegend.jpg")), "legend");
   EXPECT_EQ(ReadFile(program.File("Samples/deep/a.plt")), "sample");
+  EXPECT_EQ(ReadFile(program.File("Help/MolvarHelp.html")), "new guide");
   EXPECT_FALSE(fs::exists(program.File("Icons/0.png.part")));
+  EXPECT_FALSE(fs::exists(program.File("Help/MolvarHelp.html.part")));
 
   // An edited legend survives the next start; a deleted icon comes back.
   WriteFile(program.File("SpeedLegend.jpg"), "edited");
@@ -41,18 +47,6 @@ TEST(Resources, MissingFilesAreCopiedWithTheirFoldersAndTheUsersFilesStay) {
   InstallResources(program.path().string(), resources.path().string());
   EXPECT_EQ(ReadFile(program.File("SpeedLegend.jpg")), "edited");
   EXPECT_EQ(ReadFile(program.File("Icons/0.png")), "red dot");
-}
-
-TEST(Resources, HelpPagesFollowTheProgram) {
-  TempFolder resources;
-  fs::create_directories(resources.path() / "Help");
-  WriteFile(resources.File("Help/MolvarHelp.html"), "new guide");
-  TempFolder program;
-  fs::create_directories(program.path() / "Help");
-  WriteFile(program.File("Help/MolvarHelp.html"), "old guide");
-  InstallResources(program.path().string(), resources.path().string());
-  EXPECT_EQ(ReadFile(program.File("Help/MolvarHelp.html")), "new guide");
-  EXPECT_FALSE(fs::exists(program.File("Help/MolvarHelp.html.part")));
 }
 
 TEST(Resources, MissingSourceOrUnwritableTargetChangesNothing) {
@@ -90,11 +84,11 @@ TEST(Resources, TheInstalledResourcesHoldEveryFileTheWritersReferTo) {
 // The dot icons are the track colours: the centre pixel of icon k is palette entry k (kept in
 // blue-green-red order), the corners are transparent.
 TEST(Resources, DotIconsShowThePaletteColours) {
-  testing::TestProgram t;
+  TestProgram t;
   for (int k = 0; k <= 9; ++k) {
     const std::string icon = std::string(MOLVAR_RESOURCE_DIR) + "/Icons/" + std::to_string(k) + ".png";
     int rc = -1;
-    const std::string seen = testing::RunCommand(
+    const std::string seen = RunCommand(
         "/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + icon +
             "').convert('RGBA'); r, g, b, a = i.getpixel((16, 16)); print(i.size, '%02X%02X%02X' % (b, g, r), a, "
             "i.getpixel((0, 0))[3], i.getpixel((31, 31))[3])\" 2>&1",

@@ -8,30 +8,23 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "app/AppTesting.h"
 #include "app/Settings.h"
-#include "core/Text.h"
 #include "support/Faults.h"
-#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CutPoints;
-using testing::FileSizeLimit;
-using testing::NamesIn;
-using testing::ReadFile;
-using testing::TestProgram;
-using testing::WriteFile;
-
-std::string Golden(const std::string& name) { return ReadFile(std::string(MOLVAR_GOLDEN_DIR) + "/settings/" + name); }
+using namespace testing;
 
 // A program that has read the user's settings and last track, with one option changed since.
 struct Session : TestProgram {
   Session() {
-    WriteFile(Ini(), Golden("changed.ini"));
-    WriteFile(TrackData(), Golden("TrackData.txt"));
+    WriteFile(Ini(), Golden("settings/changed.ini"));
+    WriteFile(TrackData(), Golden("settings/TrackData.txt"));
     LoadSettings(*m);
     m->frmMain.txtTitle.Text = "Changed while running";
     AddPoint(45.5, -75.5, "2007-06-01 11:00:00 AM");
@@ -43,52 +36,47 @@ struct Session : TestProgram {
   std::vector<std::string> names = {kSettingsFileName, kTrackDataFileName, kAgwpeFileName};  // sorted
 };
 
-TEST(SettingsFault, DiskFullAtEveryStageOfTheSettingsFile) {
-  Session s;
-  const std::string previous = ReadFile(s.Ini());
-  ASSERT_TRUE(SaveSettings(*s));
-  const std::string complete = ReadFile(s.Ini());
-  ASSERT_NE(complete, previous);
-  for (const std::size_t cut : CutPoints(complete.size())) {
-    WriteFile(s.Ini(), previous);
-    s.platform.calls.clear();
-    bool saved = true;
-    {
-      FileSizeLimit full(cut);
-      saved = SaveSettings(*s);
+// Cut anywhere, neither file loses its last complete version. Errors while writing TrackData.txt
+// are not reported; those of the settings file are.
+TEST(SettingsFault, DiskFullAtEveryStageOfEitherFile) {
+  struct Case {
+    const char* file;
+    std::function<bool(Molvar&)> save;
+    bool reported;
+  };
+  const Case cases[] = {{kSettingsFileName, &SaveSettings, true},
+                        {kTrackDataFileName, [](Molvar& m) { SaveTrackData(m); return true; }, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Session s;
+    const std::string file = s.folder.File(c.file);
+    const std::string previous = ReadFile(file);
+    ASSERT_TRUE(c.save(*s));
+    const std::string complete = ReadFile(file);
+    ASSERT_NE(complete, previous);
+    for (const std::size_t cut : CutPoints(complete.size())) {
+      SCOPED_TRACE(cut);
+      WriteFile(file, previous);
+      s.platform.calls.clear();
+      bool saved = true;
+      {
+        FileSizeLimit full(cut);
+        saved = c.save(*s);
+      }
+      EXPECT_EQ(saved, !c.reported);
+      if (c.reported) {
+        ASSERT_EQ(s.platform.calls.size(), 1u);
+        ExpectBugBox(s.platform.calls[0], "SaveSettings bug ");
+        EXPECT_EQ(s.platform.calls[0].text, "SaveSettings bug Path/File access error (" + file + ": File too large)");
+      } else {
+        EXPECT_TRUE(s.platform.calls.empty());
+      }
+      EXPECT_EQ(ReadFile(file), previous);
+      EXPECT_EQ(NamesIn(s.folder.path()), s.names);
     }
-    EXPECT_FALSE(saved) << cut;
-    const auto boxes = s.platform.Messages();
-    ASSERT_EQ(boxes.size(), 1u) << cut;
-    EXPECT_EQ(boxes[0].title, "Error");
-    EXPECT_EQ(boxes[0].text, "SaveSettings bug Path/File access error (" + s.Ini() + ": File too large)");
-    EXPECT_EQ(ReadFile(s.Ini()), previous) << cut;
-    EXPECT_EQ(NamesIn(s.folder.path()), s.names) << cut;
+    EXPECT_TRUE(c.save(*s));
+    EXPECT_EQ(ReadFile(file), complete);
   }
-  EXPECT_TRUE(SaveSettings(*s));
-  EXPECT_EQ(ReadFile(s.Ini()), complete);
-}
-
-// Errors while writing TrackData.txt are not reported; they only must not cost the last file.
-TEST(SettingsFault, DiskFullAtEveryStageOfTheTrackData) {
-  Session s;
-  const std::string previous = ReadFile(s.TrackData());
-  SaveTrackData(*s);
-  const std::string complete = ReadFile(s.TrackData());
-  ASSERT_NE(complete, previous);
-  for (const std::size_t cut : CutPoints(complete.size())) {
-    WriteFile(s.TrackData(), previous);
-    s.platform.calls.clear();
-    {
-      FileSizeLimit full(cut);
-      SaveTrackData(*s);
-    }
-    EXPECT_TRUE(s.platform.calls.empty()) << cut;
-    EXPECT_EQ(ReadFile(s.TrackData()), previous) << cut;
-    EXPECT_EQ(NamesIn(s.folder.path()), s.names) << cut;
-  }
-  SaveTrackData(*s);
-  EXPECT_EQ(ReadFile(s.TrackData()), complete);
 }
 
 TEST(SettingsFault, ProgramFolderThatTakesNoNewFile) {
@@ -97,7 +85,7 @@ TEST(SettingsFault, ProgramFolderThatTakesNoNewFile) {
   const std::string track = ReadFile(s.TrackData());
   bool saved = true;
   std::string reason;
-  if (testing::RunningAsRoot()) {
+  if (RunningAsRoot()) {
     // No folder mode stops root: the program folder is a plain file instead.
     WriteFile(s.folder.File("plain"), "a file, not a folder");
     s->ProgramFolder = s.folder.File("plain");
@@ -106,7 +94,7 @@ TEST(SettingsFault, ProgramFolderThatTakesNoNewFile) {
     reason = "Path not found (" + s.folder.File("plain") + "/Molvar.ini: Not a directory)";
     s.names.push_back("plain");
   } else {
-    testing::ReadOnlyFolder readOnly(s.folder.path());
+    ReadOnlyFolder readOnly(s.folder.path());
     saved = SaveSettings(*s);
     SaveTrackData(*s);
     reason = "Permission denied (" + s.Ini() + ": Permission denied)";
@@ -114,13 +102,12 @@ TEST(SettingsFault, ProgramFolderThatTakesNoNewFile) {
   EXPECT_FALSE(saved);
   const auto boxes = s.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u) << "only the settings failure is shown";
+  ExpectBugBox(boxes[0], "SaveSettings bug ");
   EXPECT_EQ(boxes[0].text, "SaveSettings bug " + reason);
   EXPECT_EQ(ReadFile(s.Ini()), ini);
   EXPECT_EQ(ReadFile(s.TrackData()), track);
   EXPECT_EQ(NamesIn(s.folder.path()), s.names);
 }
-
-const char* const kIniErrorStart = "Ini file contains errors.\r\nError number: ";
 
 // A Molvar.ini that is a folder: start-up goes on with the defaults after the error box, and the
 // shutdown cannot put a file in its place, which it reports; the folder stays as it was.
@@ -131,12 +118,12 @@ TEST(SettingsFault, SettingsFileThatIsAFolder) {
   LoadSettings(*t);
   auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text.substr(0, std::string(kIniErrorStart).size() + 2), std::string(kIniErrorStart) + "75");
+  EXPECT_TRUE(StartsWith(boxes[0].text, std::string(kIniErrorStart) + "75\r\n")) << boxes[0].text;
   EXPECT_EQ(t->frmMain.txtEyeAlt.Text, "2000");
   EXPECT_FALSE(SaveSettings(*t));
   boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(StartsWith(boxes[1].text, "SaveSettings bug ")) << boxes[1].text;
+  ExpectBugBox(boxes[1], "SaveSettings bug ");
   EXPECT_TRUE(Contains(boxes[1].text, t.folder.File(kSettingsFileName))) << boxes[1].text;
   EXPECT_EQ(ReadFile(t.folder.File("Molvar.ini/keep")), "user data");
   EXPECT_EQ(NamesIn(t.folder.path()), (std::vector<std::string>{kSettingsFileName, kAgwpeFileName}));
@@ -149,7 +136,7 @@ TEST(SettingsFault, SettingsFilesThatAreFifosDoNotBlockTheStart) {
   for (const char* name : {kSettingsFileName, kTrackDataFileName}) {
     SCOPED_TRACE(name);
     TestProgram t;
-    if (std::string(name) == kTrackDataFileName) WriteFile(t.folder.File(kSettingsFileName), Golden("changed.ini"));
+    if (name == kTrackDataFileName) WriteFile(t.folder.File(kSettingsFileName), Golden("settings/changed.ini"));
     ASSERT_EQ(::mkfifo(t.folder.File(name).c_str(), 0600), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -157,7 +144,7 @@ TEST(SettingsFault, SettingsFilesThatAreFifosDoNotBlockTheStart) {
       LoadSettings(*t);
       const auto boxes = t.platform.Messages();
       const bool iniFailed = boxes.size() == 1 && StartsWith(boxes[0].text, std::string(kIniErrorStart) + "75");
-      const bool expected = std::string(name) == kSettingsFileName ? iniFailed && t->frmMain.txtEyeAlt.Text == "2000"
+      const bool expected = name == kSettingsFileName ? iniFailed && t->frmMain.txtEyeAlt.Text == "2000"
                                                                    : boxes.empty() && !t->frmMain.cmdRefresh.Enabled;
       ::_exit(expected ? 0 : 1);
     }
@@ -176,10 +163,10 @@ TEST(SettingsFault, SettingsFilesThatAreFifosDoNotBlockTheStart) {
 // error box is the user's only warning before the defaults replace it. Root reads it anyway.
 TEST(SettingsFault, SettingsFileWithoutReadPermission) {
   TestProgram t;
-  WriteFile(t.folder.File(kSettingsFileName), Golden("changed.ini"));
+  WriteFile(t.folder.File(kSettingsFileName), Golden("settings/changed.ini"));
   fs::permissions(t.folder.File(kSettingsFileName), fs::perms::none);
   LoadSettings(*t);
-  if (testing::RunningAsRoot()) {
+  if (RunningAsRoot()) {
     EXPECT_TRUE(t.platform.Messages().empty());
     EXPECT_EQ(t->frmMain.chkGPGGA.Value, 1) << "the file was read";
   } else {
@@ -194,24 +181,19 @@ TEST(SettingsFault, SettingsFileWithoutReadPermission) {
 // and the close writes a complete file from them, so what was readable is not lost.
 TEST(SettingsFault, GarbageKeepsTheReadablePartAndTheCloseRepairsTheFile) {
   TestProgram t;
-  const std::string good = Golden("changed.ini");
-  std::size_t tenth = 0;
-  for (int line = 0; line < 10; ++line) tenth = good.find("\r\n", tenth) + 2;
-  std::string junk = good.substr(0, tenth);
+  const auto good = CrLfLines(Golden("settings/changed.ini"));
+  std::string junk = CrLfJoined({good.begin(), good.begin() + 10});
   for (int i = 0; i < 4000; ++i) junk.push_back(static_cast<char>((i * 131 + 7) % 256));
   WriteFile(t.folder.File(kSettingsFileName), junk);
   LoadSettings(*t);
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(StartsWith(boxes[0].text, kIniErrorStart)) << boxes[0].text;
+  // Lines 00 to 09 as the user had them, the rest the defaults naming the program folder.
+  auto expected = CrLfLines(Golden("settings/defaults.ini", t.folder.path().string()));
+  std::copy(good.begin(), good.begin() + 10, expected.begin());
   ASSERT_TRUE(SaveSettings(*t));
-  const std::string written = ReadFile(t.folder.File(kSettingsFileName));
-  const std::string defaults = Golden("defaults.ini");
-  EXPECT_EQ(written.substr(0, tenth), good.substr(0, tenth)) << "lines 00 to 09 as the user had them";
-  // Line 00 carries the version and the default paths name the program folder in both.
-  std::size_t defaultsTenth = 0;
-  for (int line = 0; line < 10; ++line) defaultsTenth = defaults.find("\r\n", defaultsTenth) + 2;
-  EXPECT_EQ(written.substr(tenth), Replace(defaults.substr(defaultsTenth), "{FOLDER}", t.folder.path().string()));
+  EXPECT_EQ(ReadFile(t.folder.File(kSettingsFileName)), CrLfJoined(expected));
 }
 
 }  // namespace

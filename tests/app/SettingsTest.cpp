@@ -6,46 +6,25 @@
 
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <tuple>
-#include <vector>
 
+#include "app/AppTesting.h"
 #include "app/Options.h"
-#include "core/Text.h"
-#include "support/TestProgram.h"
+#include "core/Numbers.h"
 
 namespace molvar {
 namespace {
 
-using testing::ReadFile;
-using testing::TestProgram;
-using testing::WriteFile;
-
-std::string Golden(const std::string& name) { return ReadFile(std::string(MOLVAR_GOLDEN_DIR) + "/settings/" + name); }
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t p; (p = text.find("\r\n", start)) != std::string::npos; start = p + 2) {
-    lines.push_back(text.substr(start, p - start));
-  }
-  return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
-  return s;
-}
+using namespace testing;
 
 // Settings line k with its label and `value`.
 std::string Line(int k, const std::string& value) { return SettingsLabel(k) + value; }
 
 // A golden settings file with some lines replaced; each new line goes where its leading number says.
 std::string Edited(const std::string& golden, const std::vector<std::string>& newLines) {
-  auto lines = LinesOf(Golden(golden));
+  auto lines = CrLfLines(Golden("settings/" + golden));
   for (const std::string& l : newLines) lines.at(std::stoul(l.substr(0, 2))) = l;
-  return JoinLines(lines);
+  return CrLfJoined(lines);
 }
 
 void Start(TestProgram& t, const std::string& ini) {
@@ -53,20 +32,24 @@ void Start(TestProgram& t, const std::string& ini) {
   LoadSettings(*t);
 }
 
-const char* const kIniErrorText =
-    "Ini file contains errors.\r\nError number: {N}\r\nIt should fix itself next time you run the program.\r\n"
-    "If not, look at the ini file for any pathname errors.\r\n If that doesn't work, send me an email.";
+std::string Written(TestProgram& t) {
+  EXPECT_TRUE(SaveSettings(*t));
+  return ReadFile(t.folder.File("Molvar.ini"));
+}
 
 // The number in the start-up's "Ini file contains errors" box, 0 when no box was shown.
 int IniErrorShown(const TestProgram& t) {
   const auto boxes = t.platform.Messages();
   if (boxes.empty()) return 0;
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, " No big deal, but...");
   const std::size_t at = boxes[0].text.find("Error number: ");
   if (at == std::string::npos) return -1;
   const int number = std::stoi(boxes[0].text.substr(at + 14));
-  EXPECT_EQ(boxes[0].text, Replace(kIniErrorText, "{N}", std::to_string(number)));
+  ExpectBox(boxes[0],
+            kIniErrorStart + std::to_string(number) +
+                "\r\nIt should fix itself next time you run the program.\r\n"
+                "If not, look at the ini file for any pathname errors.\r\n If that doesn't work, send me an email.",
+            " No big deal, but...", MsgButtons::OK, MsgIcon::Information);
   return number;
 }
 
@@ -75,126 +58,84 @@ TEST(LoadSettings, FirstRunWelcomesAndSavesTheDefaults) {
   LoadSettings(*t);
   const auto boxes = t.platform.Messages();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, " Welcome to Molvar...");
-  EXPECT_EQ(boxes[0].text,
+  ExpectBox(boxes[0],
             "Please read the help file before you use the program.\r\n"
             "(The help file is web-based and is under the \"Help\" menu.)\r\n"
             "Also, positioning the cursor over any control will pop up a help box.\r\n"
             "If there's something you still can't figure out, email me.\r\n"
-            " (there is an email link in the help file)");
-  EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
-  // The initial values took effect as clicks would: auto name locks the title.
+            " (there is an email link in the help file)",
+            " Welcome to Molvar...", MsgButtons::OK, MsgIcon::Information);
+  // The initial values took effect as clicks would: auto name locks the title. No track data
+  // either: refresh is off and no information text.
   EXPECT_FALSE(t->frmMain.txtTitle.Enabled);
-  // No track data either: refresh is off and no information text.
   EXPECT_FALSE(t->frmMain.cmdRefresh.Enabled);
   EXPECT_EQ(t->frmMain.txtInfo.Text, "");
   EXPECT_TRUE(std::filesystem::exists(t.folder.File("agwpe.txt")));
 
-  ASSERT_TRUE(SaveSettings(*t));
-  const std::string ini = t.folder.File("Molvar.ini");
-  EXPECT_EQ(ReadFile(ini), Replace(Golden("defaults.ini"), "{FOLDER}", t->ProgramFolder));
+  EXPECT_EQ(Written(t), Golden("settings/defaults.ini", t->ProgramFolder));
   struct stat st {};
-  ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+  ASSERT_EQ(::stat(t.folder.File("Molvar.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);  // the FTP password is in it
 }
 
 // Every line lands where it belongs (a round trip alone would not see two lines swapped both
-// ways), the replay after the file sets what the values imply, and the write gives the file back.
+// ways): what the program holds for line k, in the line's written form, is the file's value of
+// line k. Then what the replay after the file sets, and the write gives the file back.
 TEST(LoadSettings, EveryValueChangedIsRestoredAndWrittenBackUnchanged) {
   TestProgram t;
-  const std::string changed = Golden("changed.ini");
+  const std::string changed = Golden("settings/changed.ini");
   Start(t, changed);
   EXPECT_EQ(IniErrorShown(t), 0);
 
   Molvar& m = *t;
   auto& f = m.frmMain;
-  EXPECT_EQ(m.InputTrackPath, "/home/ham/tracks");
-  EXPECT_EQ(m.InputWaypointPath, "/home/ham/waypoints");
-  EXPECT_EQ(m.OutputTrackPath, "/home/ham/out");
-  EXPECT_EQ(m.OutputPlacemarkPath, "/home/ham/placemarks");
-  EXPECT_EQ(m.TextEditorPath, "/usr/bin/gedit");
-  EXPECT_EQ(m.GoogleEarthPath, "/usr/local/bin/google-earth");
-  EXPECT_EQ(f.chkSplitColor(0).Value, 0);
-  EXPECT_EQ(f.chkSplitColor(1).Value, 1);
-  EXPECT_EQ(m.ColorVaryMode, 2);
-  EXPECT_EQ(m.UserColorPointer, 7);
-  EXPECT_EQ(f.ColorSample.BackColor, m.DisplayColorTable[7]);
-  EXPECT_EQ(f.txtTitle.Text, "Trip = fun");
-  EXPECT_TRUE(f.txtTitle.Enabled);  // auto name is off
-  EXPECT_EQ(f.comboAltitude.ListIndex, 3);
-  EXPECT_TRUE(f.sldrGain.Enabled);
-  EXPECT_TRUE(f.optWptTitle(2).Value);
-  EXPECT_EQ(f.chkUseFilename.Value, 0);
-  EXPECT_EQ(m.frmIconSelect.chkCustomIcon.Value, 1);
-  EXPECT_EQ(f.txtEyeAlt.Text, "3500");
-  EXPECT_EQ(f.txtHeading.Text, "90");
-  EXPECT_EQ(f.txtTilt.Text, "60");
-  EXPECT_TRUE(f.mnuComNumber(4).Checked);
-  EXPECT_TRUE(f.mnuComBaud(3).Checked);
-  EXPECT_EQ(f.txtGErefresh.Text, "5");
-  EXPECT_EQ(m.IconPalette, 3);
-  EXPECT_EQ(m.IconX, 64);
-  EXPECT_EQ(m.IconY, 128);
-  EXPECT_TRUE(f.mnuModeItem(2).Checked);
-  EXPECT_EQ(f.window.Left, 1500);
-  EXPECT_EQ(f.window.Top, 900);
-  EXPECT_TRUE(f.optNorthUp(1).Value);
-  EXPECT_EQ(m.IconHintAnswer, 7);
-  EXPECT_EQ(f.txtGMT.Text, "-5.5");
-  EXPECT_EQ(m.GmtMinutes, -330);
-  EXPECT_EQ(m.CollapseSegments, 1);
-  EXPECT_EQ(f.chkUseSplit.Value, 0);  // collapsing cleared it
-  EXPECT_EQ(f.chkFastest.Value, 0);
-  EXPECT_EQ(m.AutoOpen, 0);
-  EXPECT_EQ(f.chkStartFinish.Value, 0);
-  EXPECT_EQ(f.sldrWidth.Value, 5);
-  EXPECT_EQ(f.sldrFade.Value, 128);
-  EXPECT_EQ(f.chkDetailed.Value, 0);
-  EXPECT_EQ(m.SpeedGain, 33);
-  EXPECT_EQ(f.txtCallSign.Text, "VE3ABC");
-  EXPECT_EQ(m.UnitFactor, 0.6213712);
-  EXPECT_EQ(m.SpeedUnitLabel, " mph");
-  EXPECT_EQ(m.AltitudeUnitLabel, " meters");
-  EXPECT_EQ(f.Label2.Caption, "Meters");
-  EXPECT_EQ(f.chkHalfSize.Value, 1);
-  EXPECT_EQ(f.comboTrackFileType.ListIndex, 7);
-  EXPECT_TRUE(f.optWptFileType(1).Value);
-  EXPECT_TRUE(f.optWptTitle(2).Enabled);
-  EXPECT_EQ(m.SplitIfStopped, 1);
-  EXPECT_EQ(f.txtTrkLimit.Text, "500");
-  EXPECT_TRUE(f.mnuOnTop.Checked);
-  EXPECT_TRUE(f.mnuIgnore.Checked);
-  EXPECT_EQ(f.chkBalloon.Value, 1);
-  EXPECT_EQ(f.chkMoving.Value, 1);
-  EXPECT_EQ(f.cmdOpen.Caption, "FTP for Gmap");
-  EXPECT_EQ(m.FtpUserName, "pilot");
-  EXPECT_EQ(m.FtpPassword, "pa=ss=word");
-  EXPECT_EQ(m.FtpServer, "ftp.example.org");
-  EXPECT_EQ(m.FtpDirectory, "/www/tracks");
-  EXPECT_EQ(m.FtpHttpPath, "http://www.example.org/tracks/");
-  EXPECT_TRUE(f.mnuAutoFtp(0).Checked);
-  EXPECT_TRUE(f.mnuAutoFtp(1).Enabled);
-  EXPECT_EQ(m.FtpUploadRate, 12.5);
-  EXPECT_EQ(m.EmailSignature, "73 de VE3ABC");
-  EXPECT_EQ(f.chkMoreInfo.Value, 1);
-  EXPECT_EQ(f.chkPort(0).Value, 1);
-  EXPECT_EQ(f.chkPort(1).Value, 1);
-  EXPECT_EQ(f.chkSplitColor(2).Value, 0);
-  EXPECT_EQ(f.chkGPGGA.Value, 1);
+  const auto I = [](long long v) { return IntToText(v); };
+  const auto B = [](bool b) { return std::string(b ? "True" : "False"); };
+  const std::vector<std::pair<int, std::string>> held = {
+      {1, m.InputTrackPath}, {2, m.InputWaypointPath}, {3, m.OutputTrackPath}, {4, m.OutputPlacemarkPath},
+      {5, m.TextEditorPath}, {6, m.GoogleEarthPath}, {7, I(f.chkSplitColor(0).Value)}, {8, I(f.chkSplitColor(1).Value)},
+      {9, I(m.UserColorPointer)}, {10, f.txtTitle.Text}, {11, I(f.comboAltitude.ListIndex)},
+      {12, I(SelectedIndex(f.optWptTitle))}, {13, I(f.chkUseFilename.Value)}, {14, I(m.frmIconSelect.chkCustomIcon.Value)},
+      {15, f.txtEyeAlt.Text}, {16, f.txtHeading.Text}, {17, f.txtTilt.Text}, {18, I(SelectedIndex(f.mnuComNumber))},
+      {19, I(SelectedIndex(f.mnuComBaud))}, {20, f.txtGErefresh.Text}, {21, I(m.IconPalette)}, {22, I(m.IconX)},
+      {23, I(m.IconY)}, {24, I(SelectedIndex(f.mnuModeItem))}, {25, I(f.window.Left)}, {26, I(f.window.Top)},
+      {27, I(SelectedIndex(f.optNorthUp))}, {28, I(m.IconHintAnswer)}, {29, f.txtGMT.Text}, {30, I(m.CollapseSegments)},
+      {31, I(f.chkFastest.Value)}, {32, I(m.AutoOpen)}, {33, I(f.chkStartFinish.Value)}, {34, I(f.sldrWidth.Value)},
+      {35, I(f.sldrFade.Value)}, {36, I(f.chkDetailed.Value)}, {37, I(m.SpeedGain)}, {38, f.txtCallSign.Text},
+      {39, I(SelectedIndex(f.mnuUnitsItem))}, {40, I(SelectedIndex(f.mnuDistItem))}, {41, I(f.chkHalfSize.Value)},
+      {42, I(f.comboTrackFileType.ListIndex)}, {43, I(SelectedIndex(f.optWptFileType))}, {44, I(m.SplitIfStopped)},
+      {46, f.txtTrkLimit.Text}, {47, B(f.mnuOnTop.Checked)}, {48, B(f.mnuIgnore.Checked)}, {49, I(f.chkBalloon.Value)},
+      {50, I(f.chkMoving.Value)}, {51, I(SelectedIndex(f.mnuOutputMode))}, {52, m.FtpUserName}, {53, m.FtpPassword},
+      {54, m.FtpServer}, {55, m.FtpDirectory}, {56, m.FtpHttpPath}, {57, B(f.mnuAutoFtp(0).Checked)},
+      {58, DoubleToText(m.FtpUploadRate)}, {59, m.EmailSignature}, {60, I(f.chkMoreInfo.Value)},
+      {61, I(f.chkPort(0).Value)}, {62, I(f.chkPort(1).Value)}, {63, I(f.chkSplitColor(2).Value)},
+      {64, I(f.chkGPGGA.Value)}};
+  const auto lines = CrLfLines(changed);
+  for (const auto& [k, value] : held) EXPECT_EQ(value, lines.at(static_cast<std::size_t>(k)).substr(27)) << "line " << k;
 
-  ASSERT_TRUE(SaveSettings(m));
-  EXPECT_EQ(ReadFile(t.folder.File("Molvar.ini")), changed);
+  // What the values set off.
+  EXPECT_EQ(m.ColorVaryMode, 2);
+  EXPECT_EQ(f.ColorSample.BackColor, m.DisplayColorTable[7]);
+  EXPECT_TRUE(f.txtTitle.Enabled);  // auto name is off
+  EXPECT_TRUE(f.sldrGain.Enabled);
+  EXPECT_TRUE(f.optWptTitle(2).Enabled);
+  EXPECT_EQ(m.GmtMinutes, -330);
+  EXPECT_EQ(f.chkUseSplit.Value, 0);  // collapsing cleared it
+  EXPECT_EQ(std::tuple(m.UnitFactor, m.SpeedUnitLabel, m.AltitudeUnitLabel, f.Label2.Caption),
+            std::tuple(0.6213712, " mph", " meters", "Meters"));
+  EXPECT_EQ(f.cmdOpen.Caption, "FTP for Gmap");
+  EXPECT_TRUE(f.mnuAutoFtp(1).Enabled);
+  EXPECT_EQ(Written(t), changed);
 }
 
 // Back slashes, drive letters and blanks are plain text; the reserved line is written in its own
 // form whatever it held.
 TEST(LoadSettings, WindowsPathsAreKeptAsText) {
   TestProgram t;
-  Start(t, Golden("windows-paths.ini"));
+  Start(t, Golden("settings/windows-paths.ini"));
   EXPECT_EQ(IniErrorShown(t), 0);
   EXPECT_EQ(t->OutputPlacemarkPath, "\\\\server\\share\\placemarks");
-  ASSERT_TRUE(SaveSettings(*t));
-  EXPECT_EQ(ReadFile(t.folder.File("Molvar.ini")), Edited("windows-paths.ini", {"45 reserved              = 1"}));
+  EXPECT_EQ(Written(t), Edited("windows-paths.ini", {"45 reserved              = 1"}));
 }
 
 // Lines of the defaults file replaced, read and written back: each line's read form, range and
@@ -249,8 +190,7 @@ TEST(LoadSettings, EditedLinesAreWrittenBackAsRead) {
     TestProgram t;
     Start(t, Edited("defaults.ini", c.read));
     EXPECT_EQ(IniErrorShown(t), 0);
-    ASSERT_TRUE(SaveSettings(*t));
-    EXPECT_EQ(ReadFile(t.folder.File("Molvar.ini")), Edited("defaults.ini", c.written));
+    EXPECT_EQ(Written(t), Edited("defaults.ini", c.written));
   }
 }
 
@@ -288,8 +228,8 @@ TEST(LoadSettings, BadValuesStopReadingWithTheirErrorNumber) {
 // Lines are counted, not searched for: once one is missing every later line has the wrong number
 // and keeps its default, and the file runs out before line 64 (error 62).
 TEST(LoadSettings, DamagedFilesAndLineEnds) {
-  const std::string changed = Golden("changed.ini");
-  auto withoutLine10 = LinesOf(changed);
+  const std::string changed = Golden("settings/changed.ini");
+  auto withoutLine10 = CrLfLines(changed);
   withoutLine10.erase(withoutLine10.begin() + 10);
   std::string junk(3000, '\0');
   for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 37) % 256);
@@ -301,7 +241,7 @@ TEST(LoadSettings, DamagedFilesAndLineEnds) {
     const char* title;  // line 10
   };
   for (const Case& c : {Case{"empty", "", 62, 0, ""}, Case{"binary garbage", junk, 62, 0, ""},
-                        Case{"a line missing", JoinLines(withoutLine10), 62, 7, ""},
+                        Case{"a line missing", CrLfJoined(withoutLine10), 62, 7, ""},
                         Case{"bare line feeds", Replace(changed, "\r\n", "\n"), 0, 7, "Trip = fun"},
                         Case{"bare returns", Replace(changed, "\r\n", "\r"), 0, 7, "Trip = fun"}}) {
     SCOPED_TRACE(c.name);
@@ -331,8 +271,7 @@ TEST(SaveSettings, WrittenForms) {
     TestProgram t;
     LoadSettings(*t);
     c.change(*t);
-    ASSERT_TRUE(SaveSettings(*t));
-    const auto lines = LinesOf(ReadFile(t.folder.File("Molvar.ini")));
+    const auto lines = CrLfLines(Written(t));
     ASSERT_EQ(lines.size(), 65u);
     EXPECT_EQ(lines.at(std::stoul(c.line.substr(0, 2))), c.line);
   }
@@ -345,14 +284,13 @@ auto Fields(const TrackPoint& p) {
 
 TEST(TrackData, LoadsTheGoldenFileAndWritesItBack) {
   TestProgram t;
-  const std::string golden = Golden("TrackData.txt");
+  const std::string golden = Golden("settings/TrackData.txt");
   WriteFile(t.folder.File("TrackData.txt"), golden);
   LoadTrackData(*t);
   const TrackStore& s = t->Track;
   ASSERT_EQ(s.PointCount, 3);
-  EXPECT_EQ(t->LastSourceFile, "C:\\GPS\\day one.plt");
-  EXPECT_EQ(t->OutputPath, "/home/ham/out/day one.kml");
-  EXPECT_EQ(t->OutputName, "day one.kml");
+  EXPECT_EQ(std::tuple(t->LastSourceFile, t->OutputPath, t->OutputName),
+            std::tuple("C:\\GPS\\day one.plt", "/home/ham/out/day one.kml", "day one.kml"));
   EXPECT_EQ(Fields(s[1]), std::tuple(45.1, -75.2, "2007-03-04 01:02:03 PM", 120, 12.5, 0.25, 1, 2, 3));
   EXPECT_EQ(s[2].Altitude, -15);
   EXPECT_EQ(s[3].Flag, -2);
@@ -405,6 +343,8 @@ TEST(TrackData, DamagedFilesKeepWhatWasReadBefore) {
     std::string content;
     int points;
     bool refresh;
+    double latitude = 1;  // point 1, when stored
+    const char* time = "2007-01-01 00:00:00 AM";
   };
   const std::vector<Case> cases = {
       {"single point", head + p1, 1, false},
@@ -413,6 +353,7 @@ TEST(TrackData, DamagedFilesKeepWhatWasReadBefore) {
       {"letters in a number", head + p1 + "1,x,t,4,5,6,7,8,9\r\n" + p2, 1, false},
       {"truncated point", head + p1 + p2 + "1.5,2.5,2007-01-0", 2, false},
       {"flag out of range", head + p1 + "1,2,t,4,5,6,40000,8,9\r\n", 1, false},
+      {"high characters dropped from fields", head + "4\xb0" "5,2,t\xe9,3,4,5,6,7,8\r\n" + p1, 2, true, 45, "t"},
       {"binary garbage", head + std::string("\x01\xff\xfe,\x80\x81\r\n\0\0\0", 12), 0, false},
       {"no output name", "in.plt\r\n/o/out.kml\r\n\r\n" + p1 + p2, 0, false},
       {"no output path", "in.plt\r\n\r\nout.kml\r\n" + p1 + p2, 0, false},
@@ -426,6 +367,10 @@ TEST(TrackData, DamagedFilesKeepWhatWasReadBefore) {
     EXPECT_EQ(t->Track.PointCount, c.points);
     EXPECT_EQ(t->frmMain.cmdRefresh.Enabled, c.refresh);
     EXPECT_EQ(t->frmMain.txtInfo.Text, c.refresh ? " Last saved track file was out.kml, with 2 points." : "");
+    if (c.points > 0) {
+      EXPECT_EQ(t->Track[1].Latitude, c.latitude);
+      EXPECT_EQ(t->Track[1].DateTime.view(), c.time);
+    }
     // Every point that was stored is whole: no half-filled point from a bad line.
     for (int i = 1; i <= t->Track.PointCount; ++i) {
       EXPECT_NE(t->Track[i].DateTime.view(), "");
@@ -434,41 +379,22 @@ TEST(TrackData, DamagedFilesKeepWhatWasReadBefore) {
   }
 }
 
-TEST(TrackData, HighCharactersAreDroppedFromFields) {
-  TestProgram t;
-  WriteFile(t.folder.File("TrackData.txt"),
-            "in.plt\r\n/o/out.kml\r\nout.kml\r\n4\xb0" "5,2,t\xe9,3,4,5,6,7,8\r\n1,2,u,3,4,5,6,7,8\r\n");
-  LoadTrackData(*t);
-  ASSERT_EQ(t->Track.PointCount, 2);
-  EXPECT_EQ(t->Track[1].Latitude, 45);
-  EXPECT_EQ(t->Track[1].DateTime.view(), "t");
-}
-
-TEST(LoadSettings, RestoresTheLastTrack) {
-  TestProgram t;
-  WriteFile(t.folder.File("TrackData.txt"), Golden("TrackData.txt"));
-  Start(t, Replace(Golden("defaults.ini"), "{FOLDER}", t->ProgramFolder));
-  EXPECT_EQ(IniErrorShown(t), 0);
-  EXPECT_EQ(t->Track.PointCount, 3);
-  EXPECT_EQ(t->frmMain.txtInfo.Text, " Last saved track file was day one.kml, with 3 points.");
-}
-
 TEST(Options, UnitChoicesSetFactorsAndLabels) {
   TestProgram t;
+  const auto speed = [&] { return std::tuple(t->UnitFactor, t->SpeedUnitLabel, t->DistanceUnitLabel); };
   SelectSpeedUnits(*t, 2);
-  EXPECT_EQ(t->UnitFactor, 0.5399568);
-  EXPECT_EQ(t->SpeedUnitLabel, " kts");
-  EXPECT_EQ(t->DistanceUnitLabel, " nm");
-  EXPECT_TRUE(t->frmMain.mnuUnitsItem(2).Checked);
-  EXPECT_FALSE(t->frmMain.mnuUnitsItem(0).Checked);
+  EXPECT_EQ(speed(), std::tuple(0.5399568, " kts", " nm"));
+  EXPECT_EQ(SelectedIndex(t->frmMain.mnuUnitsItem), 2);
+  SelectSpeedUnits(*t, 1);
+  EXPECT_EQ(speed(), std::tuple(0.6213712, " mph", " miles"));
   SelectSpeedUnits(*t, 0);
-  EXPECT_EQ(t->UnitFactor, 1.0);
-  EXPECT_EQ(t->SpeedUnitLabel, " kph");
+  EXPECT_EQ(speed(), std::tuple(1.0, " kph", " km"));
   SelectAltitudeUnits(*t, 1);
+  EXPECT_EQ(std::tuple(t->AltitudeFactor, t->AltitudeUnitLabel, t->frmMain.Label2.Caption),
+            std::tuple(1.0, " meters", "Meters"));
   SelectAltitudeUnits(*t, 0);
-  EXPECT_EQ(t->AltitudeFactor, 3.28083);
-  EXPECT_EQ(t->AltitudeUnitLabel, " feet");
-  EXPECT_EQ(t->frmMain.Label2.Caption, "Feet");
+  EXPECT_EQ(std::tuple(t->AltitudeFactor, t->AltitudeUnitLabel, t->frmMain.Label2.Caption),
+            std::tuple(3.28083, " feet", "Feet"));
 }
 
 TEST(Options, GmtTextGivesHoursAndMinutes) {
@@ -485,28 +411,12 @@ TEST(Options, GmtTextGivesHoursAndMinutes) {
   EXPECT_TRUE(t.platform.Messages().empty());
 }
 
-TEST(Options, GoogleMapsOutputCollapsesSegments) {
+// OziExplorer files have no description: leaving GPX moves the label to the comment.
+TEST(Options, OziWaypointsTakeTheCommentForADescriptionLabel) {
   TestProgram t;
-  t->frmMain.chkSplitIfStopped.Value = 1;
-  ApplySplitIfStopped(*t);
-  SelectOutputMode(*t, 1);
-  EXPECT_EQ(t->frmMain.chkSplitIfStopped.Value, 0);
-  EXPECT_EQ(t->SplitIfStopped, 0);
-  SelectOutputMode(*t, 0);
-  EXPECT_EQ(t->frmMain.chkCollapse.Value, 1);  // stays checked
-}
-
-TEST(Options, WaypointChoicesKeepTheirRules) {
-  TestProgram t;
-  t->ProgramMode = kModeConvertWaypoints;
-  SelectAltitudeMode(*t, 3);  // speed as altitude means nothing for waypoints
-  EXPECT_EQ(t->AltitudeMode, 2);
-  EXPECT_TRUE(t->frmMain.AltLabel.Visible);
-  EXPECT_FALSE(t->frmMain.sldrGain.Enabled);
-
   SelectWptFileType(*t, 1);
   SelectWptTitle(*t, 2);
-  SelectWptFileType(*t, 0);  // OziExplorer files have no description
+  SelectWptFileType(*t, 0);
   EXPECT_FALSE(t->frmMain.optWptTitle(2).Enabled);
   EXPECT_TRUE(t->frmMain.optWptTitle(1).Value);
   EXPECT_EQ(t->PlacemarkLabelSource, 1);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestProgram.h"
+#include <algorithm>
+#include <tuple>
+
+#include "app/AppTesting.h"
 
 namespace molvar {
 namespace {
 
-using testing::TestProgram;
+using namespace testing;
 
 const std::string kHeader =
     "Ctr        Latitude            Longitude               Date/Time           Alt(m) Spd(kph)  Dist(km)  Flag  "
@@ -20,12 +23,6 @@ TrackPoint& Point(TestProgram& t) {
   return track.at(track.PointCount);
 }
 
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
 TEST(TestModeSwitch, OnGrowsTheWindowOffRestoresAndEmpties) {
   TestProgram t;
   MainForm& f = t->frmMain;
@@ -35,40 +32,24 @@ TEST(TestModeSwitch, OnGrowsTheWindowOffRestoresAndEmpties) {
   EXPECT_FALSE(f.txtTest.Visible);
 
   mnuTestItem_Click(*t);
-  EXPECT_TRUE(f.mnuTestItem.Checked);
-  EXPECT_EQ(t->TestMode, 1);
-  EXPECT_EQ(f.window.Width, 11320);
-  EXPECT_EQ(f.window.Height, 12380);
-  EXPECT_EQ(f.txtTest.Left, 120);
-  EXPECT_EQ(f.txtTest.Top, 6360);
-  EXPECT_EQ(f.txtTest.Width, 11000);
-  EXPECT_EQ(f.txtTest.Height, 5320);
-  EXPECT_TRUE(f.txtTest.Visible);
+  EXPECT_EQ(std::tuple(f.mnuTestItem.Checked, t->TestMode, f.window.Width, f.window.Height), std::tuple(true, 1, 11320, 12380));
+  EXPECT_EQ(std::tuple(f.txtTest.Left, f.txtTest.Top, f.txtTest.Width, f.txtTest.Height, f.txtTest.Visible),
+            std::tuple(120, 6360, 11000, 5320, true));
   EXPECT_EQ(f.lblTest.Caption,
             "You are in test mode. All input data is sent to the textbox below.\r\n"
             "Select the text, copy it, and email it to me if there is a problem.\r\n"
             "Also email the source and output files, if applicable.\r\n\r\n"
             "Note: Only the first 500 data points are shown!");
+  cmdClearTestBox_Click(*t);
+  EXPECT_EQ(f.txtTest.Text, "");
 
   AppendToTestBox(*t, "$GPGGA,1");
   mnuTestItem_Click(*t);
-  EXPECT_FALSE(f.mnuTestItem.Checked);
-  EXPECT_EQ(t->TestMode, 0);
-  EXPECT_EQ(f.window.Width, 9000);
-  EXPECT_EQ(f.window.Height, 6000);
-  EXPECT_FALSE(f.txtTest.Visible);
-  EXPECT_EQ(f.txtTest.Text, "");
-
+  EXPECT_EQ(std::tuple(f.mnuTestItem.Checked, t->TestMode, f.window.Width, f.window.Height, f.txtTest.Visible, f.txtTest.Text),
+            std::tuple(false, 0, 9000, 6000, false, ""));
   mnuTestItem_Click(*t);
   EXPECT_EQ(f.txtTest.Text, "");
   EXPECT_EQ(f.window.Height, 12380);
-}
-
-TEST(TestModeSwitch, ClearButtonEmptiesTheBox) {
-  TestProgram t;
-  AppendToTestBox(*t, "line");
-  cmdClearTestBox_Click(*t);
-  EXPECT_EQ(t->frmMain.txtTest.Text, "");
 }
 
 TEST(AppendToTestBox, AddsLineEndAndKeepsTheNewestMebibyte) {
@@ -101,36 +82,16 @@ TEST(AppendToTestBox, AddsLineEndAndKeepsTheNewestMebibyte) {
   EXPECT_EQ(box.substr(box.size() - 5), "yyy\r\n");
 }
 
-TEST(DisplayTrackArray, EmptyStoreListsOnlyTheHeader) {
-  TestProgram t;
-  t->frmMain.txtTest.Text = "old";
-  DisplayTrackArray(*t);
-  EXPECT_EQ(t->frmMain.txtTest.Text, kHeader);
-}
-
 TEST(DisplayTrackArray, RowsUseTheDigitPatternsInStoredUnits) {
   TestProgram t;
   t->UnitFactor = 0.6213712;  // listing ignores the unit menus
   TrackPoint& a = Point(t);
-  a.Latitude = -45.5;
-  a.Longitude = 170.25;
+  std::tie(a.Latitude, a.Longitude, a.Altitude, a.Speed, a.Distance, a.Flag, a.SegCtr, a.DayCtr) =
+      std::tuple(-45.5, 170.25, 12, 7.6, 0.04, 3, 1, 2);
   a.DateTime = "12/01/2026 10:00:00";
-  a.Altitude = 12;
-  a.Speed = 7.6;
-  a.Distance = 0.04;
-  a.Flag = 3;
-  a.SegCtr = 1;
-  a.DayCtr = 2;
   TrackPoint& b = Point(t);
-  b.Latitude = 0.1234567890126;
-  b.Longitude = -0.5;
-  b.DateTime = "";
-  b.Altitude = -5;
-  b.Speed = 1234.4;
-  b.Distance = 1234.56;
-  b.Flag = -1;
-  b.SegCtr = 12345;
-  b.DayCtr = 0;
+  std::tie(b.Latitude, b.Longitude, b.Altitude, b.Speed, b.Distance, b.Flag, b.SegCtr, b.DayCtr) =
+      std::tuple(0.1234567890126, -0.5, -5, 1234.4, 1234.56, -1, 12345, 0);
   cmdDisplayArray_Click(*t);
   EXPECT_EQ(t->frmMain.txtTest.Text,
             kHeader +
@@ -140,28 +101,25 @@ TEST(DisplayTrackArray, RowsUseTheDigitPatternsInStoredUnits) {
                 "0000\r\n");
 }
 
-TEST(DisplayTrackArray, CapsAtFiveHundredWithNote) {
-  TestProgram t;
-  for (int i = 0; i < 499; ++i) Point(t);
-  DisplayTrackArray(*t);
-  EXPECT_EQ(Count(t->frmMain.txtTest.Text, "\r\n"), 2u + 499u);
-  EXPECT_EQ(t->frmMain.txtTest.Text.find("Note:"), std::string::npos);
-
-  Point(t);
-  DisplayTrackArray(*t);
-  const std::string& box = t->frmMain.txtTest.Text;
-  const std::string note = "\r\nNote: There are 500 trackpoints. Only the first 500 data points are shown!\r\n";
-  ASSERT_GE(box.size(), note.size());
-  EXPECT_EQ(box.substr(box.size() - note.size()), note);
-  EXPECT_EQ(Count(box, "\r\n"), 2u + 500u + 2u);
-  EXPECT_NE(box.find("\r\n500     0.000000000000"), std::string::npos);
-
-  Point(t);
-  Point(t);
-  DisplayTrackArray(*t);
-  EXPECT_EQ(Count(t->frmMain.txtTest.Text, "\r\n"), 2u + 500u + 2u);
-  EXPECT_EQ(t->frmMain.txtTest.Text.find("501     "), std::string::npos);
-  EXPECT_NE(t->frmMain.txtTest.Text.find("There are 502 trackpoints."), std::string::npos);
+// The header alone for an empty store; at most 500 rows, and from 500 points on the note with
+// the count after them.
+TEST(DisplayTrackArray, ListsAtMostFiveHundredRowsWithANote) {
+  for (const int points : {0, 499, 500, 502}) {
+    SCOPED_TRACE(points);
+    TestProgram t;
+    t->frmMain.txtTest.Text = "old";
+    for (int i = 0; i < points; ++i) Point(t);
+    DisplayTrackArray(*t);
+    const std::string& box = t->frmMain.txtTest.Text;
+    const std::string note = points < 500 ? "" : "\r\nNote: There are " + std::to_string(points) +
+                                                      " trackpoints. Only the first 500 data points are shown!\r\n";
+    EXPECT_TRUE(points == 0 ? box == kHeader : box.starts_with(kHeader));
+    EXPECT_TRUE(box.ends_with(note));
+    EXPECT_EQ(Occurrences(box, "\r\n"), 2u + static_cast<std::size_t>(std::min(points, 500)) + (note.empty() ? 0u : 2u));
+    EXPECT_EQ(Occurrences(box, "Note:"), note.empty() ? 0u : 1u);
+    EXPECT_EQ(Occurrences(box, "\r\n500     0.000000000000"), points < 500 ? 0u : 1u);
+    EXPECT_EQ(Occurrences(box, "\r\n501     "), 0u);
+  }
 }
 
 }  // namespace

@@ -7,34 +7,29 @@
 #include "app/GpsHandlers.h"
 #include "app/TestBox.h"
 #include "gps/GarminPackets.h"
+#include "gps/GpsTesting.h"
 #include "support/FakeGarmin.h"
-#include "support/ScriptedSerialPort.h"
-#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
-using testing::FakeGarmin;
-using testing::FakeGarminOptions;
-using testing::FakeTrackPoint;
-using testing::ScriptedSerialPort;
-using testing::TestProgram;
+using namespace testing;
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string Octets(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s += static_cast<char>(v);
   return s;
 }
 
 TEST(GarminPackets, FramesSentAreTheHandComputedBytes) {
-  EXPECT_EQ(GarminCommandFrame(10, 6), Bytes({16, 10, 2, 6, 0, 238, 16, 3}));
-  EXPECT_EQ(GarminCommandFrame(6, 34), Bytes({16, 6, 2, 34, 0, 214, 16, 3}));
-  EXPECT_EQ(GarminCommandFrame(10, 8), Bytes({16, 10, 2, 8, 0, 236, 16, 3}));
-  EXPECT_EQ(GarminCommandFrame(0, 0), Bytes({16, 0, 2, 0, 0, 254, 16, 3}));
-  EXPECT_EQ(GarminProductRequestFrame(), Bytes({16, 254, 0, 2, 16, 3}));
+  EXPECT_EQ(GarminCommandFrame(10, 6), Octets({16, 10, 2, 6, 0, 238, 16, 3}));
+  EXPECT_EQ(GarminCommandFrame(6, 34), Octets({16, 6, 2, 34, 0, 214, 16, 3}));
+  EXPECT_EQ(GarminCommandFrame(10, 8), Octets({16, 10, 2, 8, 0, 236, 16, 3}));
+  EXPECT_EQ(GarminCommandFrame(0, 0), Octets({16, 0, 2, 0, 0, 254, 16, 3}));
+  EXPECT_EQ(GarminProductRequestFrame(), Octets({16, 254, 0, 2, 16, 3}));
   EXPECT_EQ(GarminHexDump("T", GarminProductRequestFrame()), "T:  16 254 0 2 16 3");
   // Stuffing: a data byte of 16 and a checksum of 16 are both doubled.
-  EXPECT_EQ(GarminFrame(34, Bytes({16, 188})), Bytes({16, 34, 2, 16, 16, 188, 16, 16, 16, 3}));
+  EXPECT_EQ(GarminFrame(34, Octets({16, 188})), Octets({16, 34, 2, 16, 16, 188, 16, 16, 16, 3}));
 }
 
 TEST(GarminPackets, AssemblerFindsFramesAndDropsNoise) {
@@ -43,16 +38,16 @@ TEST(GarminPackets, AssemblerFindsFramesAndDropsNoise) {
     std::string stream;
     std::vector<std::string> frames;
   };
-  const std::string ack = Bytes({16, 6, 2, 10, 0, 238, 16, 3});
-  const std::string stuffed = Bytes({16, 34, 2, 16, 16, 206, 16, 16, 16, 3});
+  const std::string ack = Octets({16, 6, 2, 10, 0, 238, 16, 3});
+  const std::string stuffed = Octets({16, 34, 2, 16, 16, 206, 16, 16, 16, 3});
   const std::vector<Case> cases = {
       {"one", ack, {ack}},
-      {"noise first", Bytes({1, 2, 3}) + ack, {ack}},
-      {"DLE ETX start", Bytes({16, 3}) + ack, {ack}},
-      {"DLE DLE start", Bytes({16, 16}) + ack, {ack}},
-      {"bad byte after DLE", Bytes({16, 6, 2, 16, 5}) + ack, {ack}},
+      {"noise first", Octets({1, 2, 3}) + ack, {ack}},
+      {"DLE ETX start", Octets({16, 3}) + ack, {ack}},
+      {"DLE DLE start", Octets({16, 16}) + ack, {ack}},
+      {"bad byte after DLE", Octets({16, 6, 2, 16, 5}) + ack, {ack}},
       {"stuffed", stuffed + ack, {stuffed, ack}},
-      {"cut", Bytes({16, 6, 2, 10}), {}},
+      {"cut", Octets({16, 6, 2, 10}), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,7 +58,7 @@ TEST(GarminPackets, AssemblerFindsFramesAndDropsNoise) {
       if (auto f = AssembleGarminFrame(state, buffer, ch)) frames.push_back(*f);
     EXPECT_EQ(frames, c.frames);
   }
-  EXPECT_EQ(UnstuffGarminFrame(stuffed), Bytes({16, 34, 2, 16, 206, 16, 16, 3}));
+  EXPECT_EQ(UnstuffGarminFrame(stuffed), Octets({16, 34, 2, 16, 206, 16, 16, 3}));
 }
 
 TEST(GarminPackets, Classes) {
@@ -72,20 +67,20 @@ TEST(GarminPackets, Classes) {
     GarminClass cls;
   };
   const std::vector<Case> cases = {
-      {Bytes({16, 6, 2, 10, 0}), GarminClass::CommandAck},
-      {Bytes({16, 27, 2, 5, 0}), GarminClass::Records},
-      {Bytes({16, 27, 1, 5}), GarminClass::None},
-      {Bytes({16, 34, 13}), GarminClass::TrackPoint},
-      {Bytes({16, 12, 2, 6, 0}), GarminClass::TransferComplete},
-      {Bytes({16, 12, 2, 7, 0}), GarminClass::None},
-      {Bytes({16, 6, 2, 254, 0}), GarminClass::ProductAck},
-      {Bytes({16, 255, 4}), GarminClass::ProductData},
-      {Bytes({16, 253, 3}), GarminClass::Capabilities},
-      {Bytes({16, 99, 3}), GarminClass::TrackHeader},
-      {Bytes({16, 21, 2}), GarminClass::Nak},
-      {Bytes({16, 6, 2, 0, 0}), GarminClass::Ack},
-      {Bytes({16, 6, 2, 34, 0}), GarminClass::None},
-      {Bytes({16}), GarminClass::None},
+      {Octets({16, 6, 2, 10, 0}), GarminClass::CommandAck},
+      {Octets({16, 27, 2, 5, 0}), GarminClass::Records},
+      {Octets({16, 27, 1, 5}), GarminClass::None},
+      {Octets({16, 34, 13}), GarminClass::TrackPoint},
+      {Octets({16, 12, 2, 6, 0}), GarminClass::TransferComplete},
+      {Octets({16, 12, 2, 7, 0}), GarminClass::None},
+      {Octets({16, 6, 2, 254, 0}), GarminClass::ProductAck},
+      {Octets({16, 255, 4}), GarminClass::ProductData},
+      {Octets({16, 253, 3}), GarminClass::Capabilities},
+      {Octets({16, 99, 3}), GarminClass::TrackHeader},
+      {Octets({16, 21, 2}), GarminClass::Nak},
+      {Octets({16, 6, 2, 0, 0}), GarminClass::Ack},
+      {Octets({16, 6, 2, 34, 0}), GarminClass::None},
+      {Octets({16}), GarminClass::None},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyGarminPacket(c.packet), c.cls) << GarminHexDump("", c.packet);
 }
@@ -123,7 +118,7 @@ constexpr uint32_t k2026 = 1165000000;  // 2026-11-30 19:06:40 UTC
 std::vector<FakeTrackPoint> Track(int n) {
   std::vector<FakeTrackPoint> points;
   for (int i = 0; i < n; ++i) {
-    points.push_back({testing::ToSemicircles(45.5 + i * 0.001), testing::ToSemicircles(-75.0),
+    points.push_back({ToSemicircles(45.5 + i * 0.001), ToSemicircles(-75.0),
                       k2026 + static_cast<uint32_t>(i), 100.0f + static_cast<float>(i), i == 0});
   }
   return points;
@@ -143,21 +138,15 @@ TEST(GarminDownload, D301AndD300TracksArrive) {
     EXPECT_NEAR(track[1].Latitude, 45.5, 1e-7);
     EXPECT_NEAR(track[3].Latitude, 45.502, 1e-7);
     EXPECT_NEAR(track[3].Longitude, -75.0, 1e-7);
-    EXPECT_EQ(track[1].DateTime.view(), "2026-11-30 07:06:40 PM");
-    EXPECT_EQ(track[3].DateTime.view(), "2026-11-30 07:06:42 PM");
-    EXPECT_EQ(track[1].Flag, 1);
-    EXPECT_EQ(track[2].Flag, 0);
-    EXPECT_EQ(track[3].Altitude, d301 ? 102 : 0);
-    EXPECT_FALSE(d.port.IsOpen());
-    EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);
-    EXPECT_EQ(d.t->frmMain.cmdConnect(0).Caption, "Get track");
-    EXPECT_TRUE(d.t->frmMain.cmdID.Enabled);
-    const std::string gpx = testing::ReadFile(d.t.folder.File("out.gpx"));
-    std::size_t points = 0;
-    for (std::size_t at = gpx.find("<trkpt lat=\"45."); at != std::string::npos; at = gpx.find("<trkpt", at + 1))
-      ++points;
-    EXPECT_EQ(points, 3u);
-    EXPECT_NE(gpx.find("<time>2026-11-30T19:06:42Z</time>"), std::string::npos);
+    EXPECT_EQ(std::tuple(track[1].DateTime.view(), track[3].DateTime.view(), track[1].Flag, track[2].Flag, track[3].Altitude),
+              std::tuple("2026-11-30 07:06:40 PM", "2026-11-30 07:06:42 PM", 1, 0, d301 ? 102 : 0));
+    // Transfer complete: the port closed and the track written.
+    const MainForm& f = d.t->frmMain;
+    EXPECT_EQ(std::tuple(d.port.IsOpen(), f.TrkTimer.Enabled, f.cmdConnect(0).Caption, f.cmdID.Enabled),
+              std::tuple(false, false, "Get track", true));
+    const std::string gpx = ReadFile(d.t.folder.File("out.gpx"));
+    EXPECT_EQ(Occurrences(gpx, "<trkpt lat=\"45."), 3u);
+    EXPECT_EQ(Occurrences(gpx, "<time>2026-11-30T19:06:42Z</time>"), 1u);
   }
 }
 
@@ -189,65 +178,54 @@ TEST(GarminDownload, RecordsWithSixteenInsideSegmentsUnknownAltitudeAndTime) {
   EXPECT_TRUE(std::filesystem::exists(d.t.folder.File("out.kml")));
 }
 
-TEST(GarminDownload, ReceiverSilentAfterTheHeaderWaitsForDisconnect) {
-  FakeGarminOptions options;
-  options.stopAfterHeader = true;
-  Download d(Track(3), options);
-  cmdConnect_Click(*d.t, 0);
-  d.Pump();
-  EXPECT_TRUE(d.port.IsOpen());
-  EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);  // the header's acknowledge carries no time-out
-  cmdConnect_Click(*d.t, 0);
-  EXPECT_FALSE(d.port.IsOpen());
-  EXPECT_EQ(d.t->Track.PointCount, 0);
-  EXPECT_EQ(d.t->frmMain.txtGpsTrkInfo.Text,
-            " GPS receiver is not responding. Check connections and receiver configuration.");
-  EXPECT_TRUE(d.t.platform.CallsOf("SaveFileDialog").empty());
-}
-
-TEST(GarminDownload, NakIsReported) {
-  FakeGarminOptions options;
-  options.nakTrackCommand = true;
-  Download d(Track(3), options);
-  cmdConnect_Click(*d.t, 0);
-  d.Pump();
-  const auto messages = d.t.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "GPS Receiver could not perform the function requested");
-  EXPECT_EQ(messages[0].title, " Whoa! An error!");
-  EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);
-}
-
-TEST(GarminDownload, UnknownRecordSizeEndsByTimeOut) {
-  FakeGarminOptions options;
-  options.recordSize = 16;
-  options.d301 = false;  // no header, whose acknowledge would stop the reply timer
-  Download d(Track(3), options);
-  cmdConnect_Click(*d.t, 0);
-  d.Pump();
-  const auto messages = d.t.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].title, " Oh-oh...");
-  EXPECT_EQ(messages[0].text,
-            "Can't determine gps protocol.\r\nSend me a note and I'll take a look.\r\nNo guarantee I can fix it, "
-            "though.  :-(");
-  ASSERT_TRUE(d.t->frmMain.TrkTimer.Enabled);
-  EXPECT_EQ(d.t->frmMain.TrkTimer.Interval, 2000);
-  TrkTimer_Timer(*d.t);
-  EXPECT_FALSE(d.port.IsOpen());
-  EXPECT_EQ(d.t->Track.PointCount, 0);
-}
-
-TEST(GarminDownload, SilentReceiverTimesOut) {
-  Download d(Track(3));
-  d.port.onWrite = nullptr;
-  cmdConnect_Click(*d.t, 0);
-  ASSERT_TRUE(d.t->frmMain.TrkTimer.Enabled);
-  EXPECT_FALSE(d.t->frmMain.cmdID.Enabled);
-  TrkTimer_Timer(*d.t);
-  EXPECT_EQ(d.t->frmMain.txtGpsTrkInfo.Text,
-            " GPS receiver is not responding. Check connections and receiver configuration.");
-  EXPECT_TRUE(d.t->frmMain.cmdID.Enabled);
+// Every way a download ends without a track: the box shown and the reply timer left running while
+// the port stays open, then the end (time-out or "Disconnect") closes the port, keeps no points
+// and frees the other buttons.
+TEST(GarminDownload, DownloadsThatBringNoTrack) {
+  const std::string unknownSize =
+      "Can't determine gps protocol.\r\nSend me a note and I'll take a look.\r\nNo guarantee I can fix it, though.  :-(";
+  struct Case {
+    const char* name;
+    FakeGarminOptions options;
+    bool silent;  // the receiver answers nothing at all
+    int timer;    // the reply time-out still running, 0 for none
+    std::string box = "", title = "";
+    MsgIcon icon = MsgIcon::None;
+  };
+  const std::vector<Case> cases = {
+      {"silent receiver", {}, true, 2000},
+      // The header's acknowledge carries no time-out: only "Disconnect" ends it.
+      {"silent after the header", {.stopAfterHeader = true}, false, 0},
+      // No header (D300), whose acknowledge would stop the timer; no acknowledge of the record.
+      {"unknown record size", {.d301 = false, .recordSize = 16}, false, 2000, unknownSize, " Oh-oh...",
+       MsgIcon::Information},
+      {"track command refused", {.nakTrackCommand = true}, false, 0,
+       "GPS Receiver could not perform the function requested", " Whoa! An error!", MsgIcon::Critical},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Download d(Track(3), c.options);
+    if (c.silent) d.port.onWrite = nullptr;
+    cmdConnect_Click(*d.t, 0);
+    d.Pump();
+    const MainForm& f = d.t->frmMain;
+    const auto boxes = d.t.platform.Messages();
+    ASSERT_EQ(boxes.size(), c.box.empty() ? 0u : 1u);
+    if (!c.box.empty()) ExpectBox(boxes[0], c.box, c.title, MsgButtons::OK, c.icon);
+    EXPECT_EQ(f.TrkTimer.Enabled ? f.TrkTimer.Interval : 0, c.timer);
+    EXPECT_TRUE(d.port.IsOpen());
+    EXPECT_FALSE(f.cmdID.Enabled);
+    if (c.timer != 0) {
+      TrkTimer_Timer(*d.t);
+    } else {
+      cmdConnect_Click(*d.t, 0);
+    }
+    EXPECT_FALSE(d.port.IsOpen());
+    EXPECT_EQ(d.t->Track.PointCount, 0);
+    EXPECT_EQ(f.txtGpsTrkInfo.Text, kSilentReceiverText);
+    EXPECT_TRUE(f.cmdID.Enabled);
+    EXPECT_TRUE(d.t.platform.CallsOf("SaveFileDialog").empty());
+  }
 }
 
 TEST(GarminDownload, ManyRecordsKeepTheTestBoxShort) {
@@ -279,10 +257,10 @@ TEST(GarminDownload, ProductDataAndCapabilities) {
   d.Pump();
   const auto messages = d.t.platform.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].title, " eTrex Legend Software Version 3.70");
-  EXPECT_EQ(messages[0].text,
+  ExpectBox(messages[0],
             "Garmin product number  411\r\n\r\nMaps: \nAmericas Autoroute\nBasemap 2.01\n ** Note: map list is "
-            "truncated **\r\n\r\nProtocols available:\r\nP000 L001 A010 A301 D310 D301 ");
+            "truncated **\r\n\r\nProtocols available:\r\nP000 L001 A010 A301 D310 D301 ",
+            " eTrex Legend Software Version 3.70", MsgButtons::OK, MsgIcon::Information);
   EXPECT_FALSE(d.port.IsOpen());
   EXPECT_FALSE(d.t->frmMain.TrkTimer.Enabled);
   EXPECT_EQ(d.t->frmMain.txtComStatus(0).Text, " COM port closed");

@@ -4,24 +4,19 @@
 
 #include <filesystem>
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "app/Events.h"
 #include "app/GpsHandlers.h"
 #include "app/GpsLink.h"
 #include "app/MainWindow.h"
+#include "gps/GpsTesting.h"
 #include "gps/SerialDevices.h"
-#include "support/ScriptedSerialPort.h"
 #include "support/Sentences.h"
-#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
 
-using testing::NmeaLine;
-using testing::ScriptedSerialPort;
-using testing::TestProgram;
+using namespace testing;
 
 const std::string kRmcA = NmeaLine("GPRMC,120000,A,4530.0000,N,07500.0000,W,0.0,0.0,061226,,");
 const std::string kRmcB = NmeaLine("GPRMC,120001,A,4530.0100,N,07500.0000,W,10.0,90.0,061226,,");
@@ -91,6 +86,7 @@ TEST(NmeaLink, SentencesStoredByOptions) {
       {"gga only", kGga + kRmcA + kGnGga, true, false, "1", 2, " Waiting for gps..."},
       {"gga without fix skipped", kGgaNoFix + kGga + kGgaNoFix, true, false, "1", 1, " Waiting for gps..."},
       {"gga rate 2", kGga + kGga + kGga + kGga, true, false, "2", 2, " Waiting for gps..."},
+      {"gn gga", kGnGga + kGga, true, false, "1", 2, " Waiting for gps..."},
       {"garbage and partial", "\x01\xff garbage$GPRMC,1200" + kRmcA + "$GPGGA,12,45\r\n" + kRmcB, false, false, "1", 2,
        " Waiting for gps..."},
       {"bad checksum", "$GPRMC,120000,A,4530.0000,N,07500.0000,W,0.0,0.0,061226,,*00\r\n", false, false, "1", 0,
@@ -105,6 +101,7 @@ TEST(NmeaLink, SentencesStoredByOptions) {
     l.Connect();
     l.Send(c.stream);
     EXPECT_EQ(l.t->Track.PointCount, c.points);
+    EXPECT_FALSE(l.t->frmMain.NmeaTimer.Enabled);  // the first position sentence, stored or not
     // A stored point shows its fix summary instead.
     if (c.points == 0) {
       EXPECT_EQ(l.t->frmMain.txtGpsNmeaInfo.Text, c.nmeaInfo);
@@ -152,44 +149,52 @@ TEST(NmeaLink, StatusTexts) {
   }
 }
 
-TEST(NmeaLink, WatchdogClosesASilentPort) {
-  Live l;
-  l.Connect();
-  l.port.Receive("$GPGSV,garbage\r\n$GPTXT,x\r\n$");
-  ASSERT_TRUE(l.t->frmMain.NmeaTimer.Enabled);
-  const EventEntry* tick = FindEvent("NmeaTimer", WindowId::Main, EventKind::Timer);
-  ASSERT_NE(tick, nullptr);
-  Fire(*l.t, *tick);
-  const MainForm& f = l.t->frmMain;
-  EXPECT_FALSE(l.port.IsOpen());
-  EXPECT_FALSE(f.NmeaTimer.Enabled);
-  EXPECT_EQ(f.txtGpsNmeaInfo.Text,
-            " GPS receiver is not responding. Check connections and receiver configuration.");
-  EXPECT_EQ(f.txtComStatus(1).Text, " COM port closed");
-  EXPECT_EQ(f.cmdConnect(1).Caption, "Connect");
-}
-
-TEST(NmeaLink, FirstPositionSentenceDisarmsTheWatchdog) {
-  for (const std::string& first : {kRmcV, kGnGga, kGgaNoFix}) {
+// The watchdog on a port that brings no position, either button clicked while connected, and a
+// receiver that goes away: the port closes and the real-time frame shows the idle link; the track
+// and the live file stay as they were.
+TEST(NmeaLink, EveryWayTheLinkEnds) {
+  const std::string lost = " GPS receiver connection lost (No such device). Track and live files are kept.";
+  struct Case {
+    const char* name;
+    std::string stream;
+    std::function<void(Live&)> end;
+    std::string nmeaInfo;
+    std::vector<std::string> boxes;
+    const char* downloadCaption = "Get track";  // the watchdog's close sets only the real-time button's
+  };
+  const std::vector<Case> cases = {
+      {"watchdog", "$GPGSV,garbage\r\n$GPTXT,x\r\n",
+       [](Live& l) {
+         ASSERT_TRUE(l.t->frmMain.NmeaTimer.Enabled);
+         const EventEntry* tick = FindEvent("NmeaTimer", WindowId::Main, EventKind::Timer);
+         ASSERT_NE(tick, nullptr);
+         Fire(*l.t, *tick);
+       },
+       kSilentReceiverText, {}, "Disconnect"},
+      {"connect button", kRmcA + kRmcB, [](Live& l) { cmdConnect_Click(*l.t, 1); }, "", {}},
+      {"download button", kRmcA + kRmcB, [](Live& l) { cmdConnect_Click(*l.t, 0); }, "", {}},
+      {"receiver vanished", kRmcA + kRmcB, [](Live& l) { l.port.Vanish("No such device"); }, lost, {lost}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Live l;
     l.Connect();
-    l.Send(first);
-    EXPECT_FALSE(l.t->frmMain.NmeaTimer.Enabled) << first;
+    l.Send(c.stream);
+    const int32_t points = l.t->Track.PointCount;
+    const std::string live = points > 0 ? ReadFile(l.t.folder.File("nmea.kml")) : "";
+    c.end(l);
+    const MainForm& f = l.t->frmMain;
+    EXPECT_FALSE(l.port.IsOpen());
+    EXPECT_FALSE(f.NmeaTimer.Enabled);
+    EXPECT_EQ(std::tuple(f.cmdConnect(0).Caption, f.cmdConnect(1).Caption, f.txtComStatus(1).Text),
+              std::tuple(c.downloadCaption, "Connect", " COM port closed"));
+    EXPECT_EQ(f.txtGpsNmeaInfo.Text, c.nmeaInfo);
+    EXPECT_EQ(BoxTexts(l.t.platform), c.boxes);
+    EXPECT_EQ(l.t->Track.PointCount, points);
+    if (points > 0) {
+      EXPECT_EQ(ReadFile(l.t.folder.File("nmea.kml")), live);
+    }
   }
-}
-
-TEST(NmeaLink, DisconnectKeepsTheTrackAndReconnectClearsIt) {
-  Live l;
-  l.Connect();
-  l.Send(kRmcA + kRmcB);
-  cmdConnect_Click(*l.t, 0);  // either button disconnects
-  EXPECT_FALSE(l.port.IsOpen());
-  EXPECT_EQ(l.t->frmMain.cmdConnect(0).Caption, "Get track");
-  EXPECT_EQ(l.t->frmMain.cmdConnect(1).Caption, "Connect");
-  EXPECT_EQ(l.t->frmMain.txtComStatus(1).Text, " COM port closed");
-  EXPECT_EQ(l.t->Track.PointCount, 2);
-  l.Connect();
-  EXPECT_EQ(l.t->Track.PointCount, 0);
 }
 
 TEST(NmeaLink, AFreshTrackStoresEveryFixAgain) {
@@ -208,24 +213,8 @@ TEST(NmeaLink, AFreshTrackStoresEveryFixAgain) {
     l.Send(kRmcB + kRmcA);
     ASSERT_EQ(l.t->Track.PointCount, 2) << name;
     EXPECT_NEAR(l.t->Track[1].Latitude, 45.50016667, 1e-8) << name;
-    EXPECT_NE(testing::ReadFile(l.t.folder.File("nmea.kml")).find("-75,45.50016667,"), std::string::npos) << name;
+    EXPECT_NE(ReadFile(l.t.folder.File("nmea.kml")).find("-75,45.50016667,"), std::string::npos) << name;
   }
-}
-
-TEST(NmeaLink, VanishedPortKeepsTrackAndLiveFile) {
-  Live l;
-  l.Connect();
-  l.Send(kRmcA + kRmcB);
-  const std::string before = testing::ReadFile(l.t.folder.File("nmea.kml"));
-  l.port.Vanish("No such device");
-  EXPECT_FALSE(l.port.IsOpen());
-  EXPECT_EQ(l.t->Track.PointCount, 2);
-  EXPECT_EQ(testing::ReadFile(l.t.folder.File("nmea.kml")), before);
-  EXPECT_EQ(l.t->frmMain.cmdConnect(1).Caption, "Connect");
-  const auto messages = l.t.platform.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, " GPS receiver connection lost (No such device). Track and live files are kept.");
-  EXPECT_EQ(l.t->frmMain.txtGpsNmeaInfo.Text, messages[0].text);
 }
 
 TEST(NmeaLink, PortThatCannotOpenIsASnag) {
@@ -245,8 +234,7 @@ TEST(NmeaLink, PortThatCannotOpenIsASnag) {
     l.Connect();
     const auto messages = l.t.platform.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, c.message);
-    EXPECT_EQ(messages[0].title, " Whoa! An error!");
+    ExpectBox(messages[0], c.message, " Whoa! An error!", MsgButtons::OK, MsgIcon::Critical);
     EXPECT_EQ(l.t->frmMain.cmdConnect(1).Caption, "Disconn.");  // the next click disconnects
   }
 }
@@ -257,18 +245,6 @@ TEST(NmeaLink, AutoFtpWithoutConnectionOffersTheFtpWindow) {
   l.Connect();
   EXPECT_TRUE(l.t->frmFtpSetup.window.Visible);
   EXPECT_EQ(l.t->frmFtpSetup.txtFTPinfo.Text, " Connect to a server to auto-upload a file.");
-}
-
-TEST(NmeaLink, GpsdLinesTakeTheSentencePath) {
-  Live l;
-  l.Connect();
-  OnGpsdLine(*l.t, R"({"class":"VERSION","release":"3.22"})");
-  OnGpsdLine(*l.t, kRmcA.substr(0, kRmcA.size() - 2));
-  OnGpsdLine(*l.t, R"({"class":"TPV","lat":45.5})");
-  OnGpsdLine(*l.t, kGnRmc.substr(0, kGnRmc.size() - 2));
-  OnGpsdLine(*l.t, "");
-  l.port.Receive("$");
-  EXPECT_EQ(l.t->Track.PointCount, 2);
 }
 
 TEST(SerialDevices, MenuOrderAndCaptions) {
