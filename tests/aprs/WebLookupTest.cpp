@@ -11,6 +11,7 @@
 #include "app/AprsWebLookup.h"
 #include "app/WebServices.h"
 #include "aprs/WebPages.h"
+#include "core/Text.h"
 #include "support/ScriptedHttpClient.h"
 #include "support/TestProgram.h"
 
@@ -87,28 +88,23 @@ TEST(AprsWebLocation, PagesOfEachLayout) {
   }
 }
 
+// The first lookup clears the store, later ones append; a page of NMEA data writes the live file
+// every time.
 TEST(AprsWebLocation, FirstLookupClearsTheStoreLaterOnesAppend) {
   Lookup l;
   l.t.AddPoint(10, 10, "2026-01-01 00:00:00");
-  l.Answer("location-plain.html");
-  l.Answer("location-mice.html");
-  cmdGrabNow_Click(l.m());
-  ASSERT_EQ(l.m().Track.PointCount, 1);
-  cmdGrabNow_Click(l.m());
-  ASSERT_EQ(l.m().Track.PointCount, 2);
+  const std::string live = l.t.folder.File("nmea.kml");
+  int32_t count = 0;
+  for (const char* page : {"location-plain.html", "location-mice.html", "location-gprmc.html", "location-gprmc.html"}) {
+    std::filesystem::remove(live);
+    l.Answer(page);
+    cmdGrabNow_Click(l.m());
+    ASSERT_EQ(l.m().Track.PointCount, ++count) << page;
+  }
   EXPECT_NEAR(l.m().Track.at(1).Latitude, 45.502, 1e-6);
   EXPECT_NEAR(l.m().Track.at(2).Latitude, 33.42733333, 1e-6);
-}
-
-TEST(AprsWebLocation, NmeaPagesRewriteTheLiveFileEveryTime) {
-  Lookup l;
-  l.Answer("location-gprmc.html");
-  l.Answer("location-gprmc.html");
-  cmdGrabNow_Click(l.m());
-  cmdGrabNow_Click(l.m());
-  EXPECT_EQ(l.m().Track.PointCount, 2);
-  const std::string live = testing::ReadFile(l.t.folder.File("nmea.kml"));
-  EXPECT_NE(live.find("11.51666667,48.1173"), std::string::npos) << live;
+  EXPECT_NEAR(l.m().Track.at(4).Latitude, 48.1173, 1e-6);
+  EXPECT_TRUE(Contains(testing::ReadFile(live), "11.51666667,48.1173"));
 }
 
 TEST(AprsWebTrack, LinesOfEveryKindBecomePoints) {
