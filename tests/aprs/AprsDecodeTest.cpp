@@ -246,9 +246,9 @@ TEST(DecodeMicE, DestinationCharactersAndLongitudeBytes) {
     AprsProgram p;
     const std::string status = DecodeMicE(*p, c.dest + MicEData('`', c.degrees, c.minutes, 45, 0, 0, 0));
     const NmeaFields& n = p.fix().Fields;
-    EXPECT_EQ(n.LatitudeText.empty() ? ""
-                                     : n.LatitudeText + n.LatitudeHemisphere + " " + n.LongitudeText + n.LongitudeHemisphere,
-              c.position);
+    const std::string position =
+        n.LatitudeText + n.LatitudeHemisphere + " " + n.LongitudeText + n.LongitudeHemisphere;
+    EXPECT_EQ(n.LatitudeText.empty() ? "" : position, c.position);
     const int16_t valid = *c.position ? 1 : 0;
     EXPECT_EQ(p.fix().NmeaValid, valid);
     EXPECT_EQ(p->Track.PointCount, valid);

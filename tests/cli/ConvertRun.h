@@ -42,7 +42,8 @@ inline std::string LongGpx(int points) {
   std::string gpx = "<gpx><trk><trkseg>\r\n";
   for (int i = 0; i < points; ++i) {
     char line[128];
-    std::snprintf(line, sizeof line, "<trkpt lat=\"45.%06d\" lon=\"-75.0\"><time>2007-03-14T12:00:00Z</time></trkpt>\r\n", i);
+    std::snprintf(line, sizeof line,
+                  "<trkpt lat=\"45.%06d\" lon=\"-75.0\"><time>2007-03-14T12:00:00Z</time></trkpt>\r\n", i);
     gpx += line;
   }
   return gpx + "</trkseg></trk></gpx>\r\n";

@@ -2,7 +2,6 @@
 // options by control name, and the settings file left as it was.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "app/Settings.h"
@@ -248,6 +247,7 @@ TEST(MolvarConvert, StandardInput) {
   fs::create_directory(convert.File("pipe"));
   // Larger than one read of the line reader, and read ahead on a second thread as GPX.
   const std::string gpx = testing::LongGpx(30000);
+  ASSERT_GT(gpx.size(), std::size_t{1} << 20);
   WriteFile(convert.File("long.gpx"), gpx);
   struct Case {
     const char* input;

@@ -56,7 +56,9 @@ TEST(Windows1252Byte, TheBlockAndItsGaps) {
   const std::pair<char32_t, std::optional<unsigned char>> rows[] = {
       {U'A', 'A'}, {0xFF, 0xFF}, {0x20AC, 0x80}, {0x0178, 0x9F}, {0x0081, std::nullopt}, {0x0100, std::nullopt},
       {0x1F642, std::nullopt}};
-  for (const auto& [character, byte] : rows) EXPECT_EQ(Windows1252Byte(character), byte) << std::hex << static_cast<uint32_t>(character);
+  for (const auto& [character, byte] : rows) {
+    EXPECT_EQ(Windows1252Byte(character), byte) << std::hex << static_cast<uint32_t>(character);
+  }
 }
 
 }  // namespace

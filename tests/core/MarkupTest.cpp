@@ -28,7 +28,7 @@ TEST(MarkupText, EscapesOnlyWhatBreaksTheDocument) {
       {MarkupCdata("<b>x & y</b>"), "<b>x & y</b>"},
       {MarkupCdata("a]]>b"), "a]]]]><![CDATA[>b"},
   };
-  for (const auto& [got, want] : rows) EXPECT_EQ(got, want);
+  for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
 }
 
 // A Latin-1 document: characters up to U+00FF as their byte, the others as references, which

@@ -45,7 +45,9 @@ TEST(RoundToInt, TiesGoToEvenFloorGoesDownAndOverflowIsReported) {
   const std::pair<double, int16_t> floors[] = {{12.7, 12}, {-0.5, -1}, {-32768.0, -32768}};
   for (const auto& [v, want] : floors) EXPECT_EQ(FloorToInt16(v), want) << v;
   for (double v : {32768.0, -32768.5}) EXPECT_EQ(ErrorNumber([&] { FloorToInt16(v); }), kErrOverflow) << v;
-  for (double v : {32767.5, -32769.0, 1e10, std::nan("")}) EXPECT_EQ(ErrorNumber([&] { RoundToInt16(v); }), kErrOverflow) << v;
+  for (double v : {32767.5, -32769.0, 1e10, std::nan("")}) {
+    EXPECT_EQ(ErrorNumber([&] { RoundToInt16(v); }), kErrOverflow) << v;
+  }
   for (double v : {2147483647.5, -3e9, 1e20}) {
     EXPECT_EQ(ErrorNumber([&] { RoundToInt32(v); }), kErrOverflow) << v;
     EXPECT_EQ(RoundToInt32Or(v, -1), -1) << v;
