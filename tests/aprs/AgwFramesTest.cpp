@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/TestProgram.h"
@@ -37,6 +38,9 @@ AgwFrame Monitor(uint8_t port, std::string data) {
   f.data = std::move(data);
   return f;
 }
+
+// Every field of a frame, to compare frames whole.
+auto Fields(const AgwFrame& f) { return std::tuple(f.port, f.kind, f.pid, f.from, f.to, f.data, f.user); }
 
 TEST(AgwFrames, RequestsEncodeToTheHeaderLayout) {
   struct Case {
@@ -76,18 +80,13 @@ TEST(AgwFrames, ParserJoinsFramesSplitAnywhere) {
     for (std::size_t at = 0; at < stream.size(); at += chunk) parser.Feed(std::string_view(stream).substr(at, chunk));
     const std::vector<AgwFrame> frames = parser.TakeFrames();
     ASSERT_EQ(frames.size(), 3u) << chunk;
-    EXPECT_EQ(frames[0].kind, 'R');
     const auto version = ParseVersionReply(frames[0]);
     ASSERT_TRUE(version);
     EXPECT_EQ(version->major, 2005u);
     EXPECT_EQ(version->minor, 127u);
-    EXPECT_EQ(frames[1].data, a.data) << "CR and NUL in the data are kept";
-    EXPECT_EQ(frames[1].from, "N0CALL-9");
-    EXPECT_EQ(frames[1].to, "APRS");
-    EXPECT_EQ(frames[2].kind, 'K');
-    EXPECT_EQ(frames[2].port, 1);
-    EXPECT_EQ(frames[2].user, 7u);
-    EXPECT_TRUE(frames[2].data.empty());
+    // The data of the monitored frame keeps its CR and NUL.
+    EXPECT_EQ((std::vector{Fields(frames[0]), Fields(frames[1]), Fields(frames[2])}),
+              (std::vector{Fields(AgwFrame{0, 'R', 0, "", "", kVersionReplyData, 0}), Fields(a), Fields(b)}));
     parser.Finish();
     EXPECT_TRUE(parser.TakeNotes().empty());
   }

@@ -1,3 +1,8 @@
+// APRS position reports: plain, compressed and Mic-E. The compressed examples are those of the
+// APRS 1.0.1 protocol reference (chapter 9): "/5L!!<*e7" is 49 30.00 N, 72 45.00 W; "7P" course 88
+// and speed 36.2 knots; "S]" with a GGA compression type 10004 feet; "{?" a radio range of 20
+// miles. The base-91 longitude "<*e7" is 20427156 / 190463 degrees east of 180 W, 45.000236
+// minutes (six decimals of a minute are kept), so -72.75000393 at the fix's eight decimals.
 #include "aprs/AprsDecode.h"
 
 #include <gtest/gtest.h>
@@ -33,73 +38,104 @@ constexpr const char* kDest = "S32U6T,WIDE1-1:";
 // 20 knots, course 251, altitude 61 m ("]" type byte, then the base-91 altitude and "}").
 constexpr const char* kTmD700 = "S3RUVT,WIDE1-1,WIDE2-1:`(_fn\"Oj/]\"4T}";
 
-TEST(ParseAprsPosition, PlainReportWithAltitude) {
+// The fix of a decoded report and the point it stored (as the station's `point`-th), with the
+// placeholder time of a report that carries none.
+void ExpectStored(AprsProgram& p, double latitude, double longitude, int32_t altitude, int32_t point = 1) {
+  ASSERT_EQ(p.fix().NmeaValid, 1);
+  EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, latitude);
+  EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, longitude);
+  EXPECT_EQ(p.fix().NmeaAltitude, altitude);
+  ASSERT_EQ(p->Track.PointCount, point);
+  const TrackPoint& pt = p->Track.at(point);
+  EXPECT_DOUBLE_EQ(pt.Latitude, latitude);
+  EXPECT_DOUBLE_EQ(pt.Longitude, longitude);
+  EXPECT_EQ(pt.Altitude, altitude);
+  EXPECT_EQ(pt.DateTime, "2006-01-01 00:00:00");
+}
+
+TEST(ParseAprsPosition, PlainReportFillsTheSentenceFields) {
   AprsProgram p;
   ParseAprsPosition(*p, "APRS,TCPIP*,qAC,T2TORONTO:=4530.12N/07530.45W-PHG2360/A=000328 Ottawa");
-  ASSERT_EQ(p.fix().NmeaValid, 1);
   const NmeaFields& n = p.fix().Fields;
   EXPECT_EQ((std::vector<std::string>{n.LatitudeText, n.LatitudeHemisphere, n.LongitudeText, n.LongitudeHemisphere,
                                       n.UtcTime, n.DateText}),
             (std::vector<std::string>{"4530.12", "N", "07530.45", "W", "000000", "010106"}));
-  EXPECT_EQ(p.fix().NmeaAltitude, 100);  // 328 feet
-  EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, 45.502);
-  EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, -75.5075);
-  ASSERT_EQ(p->Track.PointCount, 1);
-  const TrackPoint& pt = p->Track.at(1);
-  EXPECT_DOUBLE_EQ(pt.Latitude, 45.502);
-  EXPECT_DOUBLE_EQ(pt.Longitude, -75.5075);
-  EXPECT_EQ(pt.Altitude, 100);
-  EXPECT_EQ(pt.DateTime, "2006-01-01 00:00:00");
-  EXPECT_EQ(pt.Speed, 0);
-  EXPECT_EQ(pt.Flag, 1);
+  ExpectStored(p, 45.502, -75.5075, 100);  // 328 feet
+  EXPECT_EQ(p->Track.at(1).Speed, 0);
+  EXPECT_EQ(p->Track.at(1).Flag, 1);
 }
 
-TEST(ParseAprsPosition, PositionsAndRejections) {
+// Every report form, plain and compressed; a compressed report's speed (km/h) and course only when
+// it carries them, otherwise the course stays as it was and the speed is 0.
+TEST(ParseAprsPosition, PositionsOfEveryForm) {
+  constexpr double kLon = -72.75000393;
   struct Case {
     const char* packet;
-    int16_t valid;
     double lat, lon;
     int32_t altitude;
+    const char* speed = "0";
+    const char* course = "-";
   } cases[] = {
-      // Report forms of the APRS protocol: without and with timestamp, with messaging.
-      {"!4903.50N/07201.75W-Test 001234", 1, 49.05833333, -72.02916667, 0},
-      {"=4903.50N/07201.75W-Test 001234", 1, 49.05833333, -72.02916667, 0},
-      {"/092345z4903.50N/07201.75W>Test1234", 1, 49.05833333, -72.02916667, 0},
-      {"@092345/4903.50N/07201.75W>Test1234", 1, 49.05833333, -72.02916667, 0},
-      {"/234517h4903.50N/07201.75W>", 1, 49.05833333, -72.02916667, 0},
-      {"@092345z4903.50S\\07201.75E>088/036/A=001234", 1, -49.05833333, 72.02916667, 376},
-      {"APRS,WIDE2-1,qAR,W1ABC:!4903.50N/07201.75W>088/036/A=-00012", 1, 49.05833333, -72.02916667, -4},
-      {"!4903.50N\\07201.75W#PHG5132 overlay", 1, 49.05833333, -72.02916667, 0},
-      {"!4903.50NS07201.75W#", 1, 49.05833333, -72.02916667, 0},  // overlay "S" as table
-      {"!4903.50N/07201.75W_220/004g005t077r000p000P000h50b09900wRSW", 1, 49.05833333, -72.02916667, 0},
-      {"!4903.5 N/07201.7 W-", 1, 49.05833333, -72.02833333, 0},  // ambiguity 1 to 4
-      {"!4903.  N/07201.  W-", 1, 49.05, -72.01666667, 0},
-      {"!490 .  N/0720 .  W-", 1, 49, -72, 0},
-      {"!49  .  N/072  .  W-", 1, 49, -72, 0},
-      {"4530.12N/07530.45W", 1, 45.502, -75.5075, 0},  // exactly 14 characters from the "."
-      {"4530.  N/07530.  W-", 1, 45.5, -75.5, 0},      // position ambiguity: blanks read as 0
+      // Plain report forms: without and with timestamp, with messaging.
+      {"!4903.50N/07201.75W-Test 001234", 49.05833333, -72.02916667, 0},
+      {"=4903.50N/07201.75W-Test 001234", 49.05833333, -72.02916667, 0},
+      {"/092345z4903.50N/07201.75W>Test1234", 49.05833333, -72.02916667, 0},
+      {"@092345/4903.50N/07201.75W>Test1234", 49.05833333, -72.02916667, 0},
+      {"/234517h4903.50N/07201.75W>", 49.05833333, -72.02916667, 0},
+      {"@092345z4903.50S\\07201.75E>088/036/A=001234", -49.05833333, 72.02916667, 376},
+      {"APRS,WIDE2-1,qAR,W1ABC:!4903.50N/07201.75W>088/036/A=-00012", 49.05833333, -72.02916667, -4},
+      {"!4903.50N\\07201.75W#PHG5132 overlay", 49.05833333, -72.02916667, 0},
+      {"!4903.50NS07201.75W#", 49.05833333, -72.02916667, 0},  // overlay "S" as table
+      {"!4903.50N/07201.75W_220/004g005t077r000p000P000h50b09900wRSW", 49.05833333, -72.02916667, 0},
+      {"!4903.5 N/07201.7 W-", 49.05833333, -72.02833333, 0},  // ambiguity 1 to 4: blanks read as 0
+      {"!4903.  N/07201.  W-", 49.05, -72.01666667, 0},
+      {"!490 .  N/0720 .  W-", 49, -72, 0},
+      {"!49  .  N/072  .  W-", 49, -72, 0},
+      {"4530.12N/07530.45W", 45.502, -75.5075, 0},  // exactly 14 characters from the "."
+      {"4530.  N/07530.  W-", 45.5, -75.5, 0},
+      // A plain report wins where both could be read.
+      {"APRS:!4903.50N/07201.75W-/5L!!<*e7>7P[", 49.05833333, -72.02916667, 0},
+      // Compressed.
+      {"APRS,WIDE1-1:!/5L!!<*e7>7P[", 49.5, kLon, 0, "67.1", "88"},
+      {"APRS:=/5L!!<*e7>7P[", 49.5, kLon, 0, "67.1", "88"},
+      {"APRS:@092345z/5L!!<*e7>7P[", 49.5, kLon, 0, "67.1", "88"},
+      {"APRS:/092345h/5L!!<*e7>7P[", 49.5, kLon, 0, "67.1", "88"},
+      {"APRS:!/5L!!<*e7OS]S", 49.5, kLon, 3049},  // 10004 feet
+      {"APRS:!/5L!!<*e7>{?!", 49.5, kLon, 0},     // range only
+      {"APRS:!/5L!!<*e7>  !", 49.5, kLon, 0},     // no cs data
+      {"APRS:!/5L!!<*e7>  !/A=000328", 49.5, kLon, 100},
+      // Overlay table character; the web page hands the information field without a destination.
+      {"!D5L!!<*e7>7P[", 49.5, kLon, 0, "67.1", "88"},
+      {"APRS:!/!!!!!!!!>  !", 90, -180, 0},  // the corner: "!!!!" is 90 N / 180 W
   };
-  // Mic-E, no longitude hemisphere, the "." at position 4, no position, bad hemispheres and
-  // digits, no degrees, out of range, nothing. (Compressed reports: CompressedPositionTest.)
-  for (const char* packet : {"S3RUVT,WIDE1-1:`(_fn\"Oj/]\"4T} Mic-E. status",
-                             "4530.12N/07530.45", "530.12N/07530.45W-comment", "APRS:>status only. nothing here at all",
-                             "4530.12X/07530.45W-", "4530.12N/07530.45Q-", "45a0.12N/07530.45W-", "4530.12N/0753x.45W-",
-                             "  30.12N/07530.45W-", "9130.00N/07530.45W-", "4560.00N/07530.45W-", "4530.12N/18100.00W-",
-                             ""}) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.packet);
+    AprsProgram p;
+    p->Nmea.Fields.CourseText = "-";
+    ParseAprsPosition(*p, c.packet);
+    ExpectStored(p, c.lat, c.lon, c.altitude);
+    EXPECT_EQ(p.fix().Fields.SpeedText, c.speed);
+    EXPECT_EQ(p.fix().Fields.CourseText, c.course);
+  }
+}
+
+TEST(ParseAprsPosition, RejectedPackets) {
+  for (const char* packet : {
+           // Mic-E, no longitude hemisphere, the "." at position 4, no position, bad hemispheres
+           // and digits, no degrees, out of range, nothing.
+           "S3RUVT,WIDE1-1:`(_fn\"Oj/]\"4T} Mic-E. status", "4530.12N/07530.45", "530.12N/07530.45W-comment",
+           "APRS:>status only. nothing here at all", "4530.12X/07530.45W-", "4530.12N/07530.45Q-",
+           "45a0.12N/07530.45W-", "4530.12N/0753x.45W-", "  30.12N/07530.45W-", "9130.00N/07530.45W-",
+           "4560.00N/07530.45W-", "4530.12N/18100.00W-", "",
+           // Compressed: 12 characters, no symbol table, a blank in the latitude, "}" beyond base
+           // 91, a status, a timestamp cut short, latitude below -90, longitude beyond 180.
+           "APRS:!/5L!!<*e7>7P", "APRS:!#5L!!<*e7>7P[", "APRS:!/5L! <*e7>7P[", "APRS:!/5L!!<*e}>7P[",
+           "APRS:>/5L!!<*e7>7P[", "APRS:@0923/5L!!<*e7>7P[", "APRS:!/{{{{!!!!>7P[", "APRS:!/!!!!{{{{>7P[", "APRS:"}) {
     AprsProgram p;
     ParseAprsPosition(*p, packet);
     EXPECT_EQ(p.fix().NmeaValid, 0) << packet;
     EXPECT_EQ(p->Track.PointCount, 0) << packet;
     EXPECT_TRUE(p.fix().NmeaLatitude == 0 && p.fix().NmeaLongitude == 0 && p.fix().NmeaAltitude == 0) << packet;
-  }
-  for (const Case& c : cases) {
-    AprsProgram p;
-    ParseAprsPosition(*p, c.packet);
-    EXPECT_EQ(p.fix().NmeaValid, c.valid) << c.packet;
-    EXPECT_EQ(p->Track.PointCount, c.valid) << c.packet;
-    EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, c.lat) << c.packet;
-    EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, c.lon) << c.packet;
-    EXPECT_EQ(p.fix().NmeaAltitude, c.altitude) << c.packet;
   }
 }
 
@@ -118,8 +154,7 @@ TEST(ParseAprsPosition, RejectedPacketKeepsTheLastFix) {
   }
   // A later report without altitude does not inherit this one's.
   ParseAprsPosition(*p, "!4904.50N/07201.75W-");
-  EXPECT_EQ(p.fix().NmeaAltitude, 0);
-  EXPECT_EQ(p->Track.at(2).Altitude, 0);
+  ExpectStored(p, 49.075, -72.02916667, 0, 2);
   EXPECT_EQ(p->Track.at(1).Altitude, 376);
 }
 
@@ -128,55 +163,98 @@ TEST(ParseAprsPosition, DoesNotInheritTheSpeedOfAMicEReport) {
   DecodeMicE(*p, kTmD700);
   ASSERT_EQ(p.fix().NmeaValid, 1);
   ParseAprsPosition(*p, "!3325.00N/11207.00W-");
-  ASSERT_EQ(p->Track.PointCount, 2);
+  ExpectStored(p, 33.41666667, -112.11666667, 0, 2);
   EXPECT_DOUBLE_EQ(p->Track.at(1).Speed, 37.0);
   EXPECT_EQ(p->Track.at(2).Speed, 0);
-  EXPECT_EQ(p->Track.at(2).Altitude, 0);
 }
 
-TEST(DecodeMicE, SpeedAndCourse) {
+// The status line names the message, the speed in km/h, the altitude and the course; the fields
+// take the same values.
+TEST(DecodeMicE, SpeedCourseAndAltitude) {
+  const auto report = [](int sp, int dc, int se, const std::string& tail = "") {
+    return kDest + MicEData('`', 75, 30, 45, sp, dc, se) + tail;
+  };
   struct Case {
-    int sp, dc, se;
-    const char* speed;  // km/h in the status
+    std::string packet;
+    const char* speed;
+    int32_t altitude;
     const char* course;
   } cases[] = {
       // 77 knots; 802 knots -> 2; 799 knots stays and course 900 loses 400; course 999 loses 400
       // once; exactly 800 knots; exactly 400 degrees.
-      {7, 70, 52, "142.6", "52"}, {80, 20, 51, "3.7", "51"}, {79, 99, 0, "1479.7", "500"}, {8, 9, 99, "148.2", "599"},
-      {0, 0, 0, "0.0", "0"},      {80, 0, 0, "0.0", "0"},    {0, 4, 0, "0.0", "0"},        {0, 3, 99, "0.0", "399"},
-      {79, 93, 59, "1479.7", "359"},
+      {report(7, 70, 52), "142.6", 0, "52"},      {report(80, 20, 51), "3.7", 0, "51"},
+      {report(79, 99, 0), "1479.7", 0, "500"},    {report(8, 9, 99), "148.2", 0, "599"},
+      {report(0, 0, 0), "0.0", 0, "0"},           {report(80, 0, 0), "0.0", 0, "0"},
+      {report(0, 4, 0), "0.0", 0, "0"},           {report(0, 3, 99), "0.0", 0, "399"},
+      {report(79, 93, 59), "1479.7", 0, "359"},
+      // Altitude only with "}" at 14: at 13 or 15, missing, or after a byte that is no base-91
+      // digit, none.
+      {report(0, 0, 0, "]\"4T}"), "0.0", 61, "0"}, {report(0, 0, 0, "]!!!}"), "0.0", -10000, "0"},
+      {report(0, 0, 0, "]\"4T} more text"), "0.0", 61, "0"}, {report(0, 0, 0, "\"4T}"), "0.0", 0, "0"},
+      {report(0, 0, 0, "]]\"4T}"), "0.0", 0, "0"}, {report(0, 0, 0, "]\"4T"), "0.0", 0, "0"},
+      {report(0, 0, 0, "]\"4\x7f}"), "0.0", 0, "0"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.packet);
     AprsProgram p;
-    const std::string status = DecodeMicE(*p, kDest + MicEData('`', 75, 30, 45, c.sp, c.dc, c.se));
-    EXPECT_NE(status.find(std::string(" Speed: ") + c.speed + " "), std::string::npos) << status;
-    EXPECT_EQ(p.fix().Fields.CourseText, c.course) << status;
+    const std::string altitude = std::to_string(c.altitude);
+    EXPECT_EQ(DecodeMicE(*p, c.packet), std::string(" Mic-E: OK data Msg: Returning Speed: ") + c.speed +
+                                            " Alt: " + altitude + "M Hdg: " + c.course);
+    ASSERT_EQ(p.fix().NmeaValid, 1);
     EXPECT_EQ(p.fix().Fields.SpeedText, c.speed);
+    EXPECT_EQ(p.fix().Fields.CourseText, c.course);
+    EXPECT_EQ(p.fix().Fields.AltitudeText, altitude);
+    EXPECT_EQ(p.fix().NmeaAltitude, c.altitude);
   }
 }
 
-TEST(DecodeMicE, LongitudeOffsetsAndMinutes) {
+// The latitude digits, hemispheres and longitude offset from the destination, the longitude from
+// the information bytes; an undecodable destination stores nothing.
+TEST(DecodeMicE, DestinationCharactersAndLongitudeBytes) {
   struct Case {
     const char* dest;
     int degrees, minutes;
-    const char* lon;
+    const char* position;  // latitude, longitude as the fields have them; empty: undecodable
   } cases[] = {
       // Offset 100 ("V"): 112, 185 -> 105, 192 -> 2, 180 -> 100, 189 -> 109, 190 -> 0, 199 -> 9;
       // minutes 60 to 69 lose 60.
-      {"S32U6T:", 75, 30, "7530.4500"},  {"S32UVT:", 12, 7, "11207.4500"}, {"S32UVT:", 85, 7, "10507.4500"},
-      {"S32UVT:", 92, 7, "207.4500"},    {"S32UVT:", 79, 67, "17907.4500"}, {"S32UVT:", 80, 7, "10007.4500"},
-      {"S32UVT:", 89, 7, "10907.4500"},  {"S32UVT:", 90, 7, "7.4500"},      {"S32UVT:", 99, 7, "907.4500"},
-      {"S32UVT:", 79, 59, "17959.4500"}, {"S32UVT:", 10, 0, "11000.4500"},
-      {"S32U6T:", 99, 30, "9930.4500"},  // no offset: nothing to reduce
-      {"S32U6T:", 75, 60, "7500.4500"},  {"S32U6T:", 75, 69, "7509.4500"},
-      {"S32U60:", 75, 30, "7530.4500"},  // East
+      {"S32U6T:", 75, 30, "3325.6400N 7530.4500W"},  {"S32UVT:", 12, 7, "3325.6400N 11207.4500W"},
+      {"S32UVT:", 85, 7, "3325.6400N 10507.4500W"},  {"S32UVT:", 92, 7, "3325.6400N 207.4500W"},
+      {"S32UVT:", 79, 67, "3325.6400N 17907.4500W"}, {"S32UVT:", 80, 7, "3325.6400N 10007.4500W"},
+      {"S32UVT:", 89, 7, "3325.6400N 10907.4500W"},  {"S32UVT:", 90, 7, "3325.6400N 7.4500W"},
+      {"S32UVT:", 99, 7, "3325.6400N 907.4500W"},    {"S32UVT:", 79, 59, "3325.6400N 17959.4500W"},
+      {"S32UVT:", 10, 0, "3325.6400N 11000.4500W"},
+      {"S32U6T:", 99, 30, "3325.6400N 9930.4500W"},  // no offset: nothing to reduce
+      {"S32U6T:", 75, 60, "3325.6400N 7500.4500W"},  {"S32U6T:", 75, 69, "3325.6400N 7509.4500W"},
+      {"S32U60:", 75, 30, "3325.6000N 7530.4500E"},  // East
+      {"SL2U6T:", 75, 30, "3025.6400N 7530.4500W"},  // "L" adds a "0" bit and a blank digit
+      {"S32L6T:", 75, 30, "3320.6400S 7530.4500W"},  // "L" in the fourth place: South
+      {"S3200T:", 75, 30, "3320.0400S 7530.4500W"},
+      {"S32UZZ:", 75, 30, "3325.0000N 17530.4500W"},  // "Z": blank digits, offset and West
+      {"S32ZZZ:", 75, 30, "3320.0000N 17530.4500W"},  // a blank is the low end of its digit
+      {"S32LLL:", 75, 30, "3320.0000S 7530.4500E"},
+      {"SZZZZZ:", 75, 30, "3000.0000N 17530.4500W"},
+      {"Y00P0P:", 75, 30, "9000.0000N 7530.4500W"},  // the pole
+      // The fourth character outside every group or from "A" to "K" (no hemisphere), garbage
+      // elsewhere, 90 degrees 00.10, 90 degrees 01, 99 degrees, 63 minutes.
+      {"S32M6T:", 75, 30, ""}, {"S32a6T:", 75, 30, ""}, {"S32-6T:", 75, 30, ""}, {"S32A6T:", 75, 30, ""},
+      {"S32K6T:", 75, 30, ""}, {"S3!U6T:", 75, 30, ""}, {"Y00P1P:", 75, 30, ""}, {"Y00Q0P:", 75, 30, ""},
+      {"Y9PU6T:", 75, 30, ""}, {"S36U6T:", 75, 30, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dest) + " " + std::to_string(c.degrees) + " " + std::to_string(c.minutes));
     AprsProgram p;
-    DecodeMicE(*p, c.dest + MicEData('`', c.degrees, c.minutes, 45, 7, 70, 52));
-    ASSERT_EQ(p.fix().NmeaValid, 1) << c.dest;
-    EXPECT_EQ(p.fix().Fields.LongitudeText, c.lon) << c.dest << " " << c.degrees;
-    EXPECT_EQ(p.fix().Fields.LongitudeHemisphere, c.dest[5] == '0' ? "E" : "W");
+    const std::string status = DecodeMicE(*p, c.dest + MicEData('`', c.degrees, c.minutes, 45, 0, 0, 0));
+    const NmeaFields& n = p.fix().Fields;
+    const std::string position =
+        n.LatitudeText + n.LatitudeHemisphere + " " + n.LongitudeText + n.LongitudeHemisphere;
+    EXPECT_EQ(n.LatitudeText.empty() ? "" : position, c.position);
+    const int16_t valid = *c.position ? 1 : 0;
+    EXPECT_EQ(p.fix().NmeaValid, valid);
+    EXPECT_EQ(p->Track.PointCount, valid);
+    if (!valid) {
+      EXPECT_EQ(status, "  ** Can't decode binary data. **");
+    }
   }
 }
 
@@ -198,42 +276,6 @@ TEST(DecodeMicE, MessageTable) {
   }
 }
 
-TEST(DecodeMicE, AmbiguityAndHemisphereCharacters) {
-  struct Case {
-    const char* dest;
-    int16_t valid;
-    const char* lat;
-    const char* ns;
-  } cases[] = {
-      {"SL2U6T:", 1, "3025.6400", "N"},  // "L" adds a "0" bit and a blank digit
-      {"S32L6T:", 1, "3320.6400", "S"},  // "L" in the fourth place: South
-      {"S3200T:", 1, "3320.0400", "S"},
-      {"S32UZZ:", 1, "3325.0000", "N"},  // "Z": blank digits, offset and West
-      {"S32ZZZ:", 1, "3320.0000", "N"},  // a blank is the low end of its digit: 33 2x minutes
-      {"S32LLL:", 1, "3320.0000", "S"},
-      {"SZZZZZ:", 1, "3000.0000", "N"},
-      {"Y00P0P:", 1, "9000.0000", "N"},  // the pole
-      // The fourth character outside every group or from "A" to "K" (no hemisphere), garbage
-      // elsewhere, 90 degrees 00.10, 90 degrees 01, 99 degrees, 63 minutes.
-      {"S32M6T:", 0, "", ""}, {"S32a6T:", 0, "", ""}, {"S32-6T:", 0, "", ""}, {"S32A6T:", 0, "", ""},
-      {"S32K6T:", 0, "", ""}, {"S3!U6T:", 0, "", ""}, {"Y00P1P:", 0, "", ""}, {"Y00Q0P:", 0, "", ""},
-      {"Y9PU6T:", 0, "", ""}, {"S36U6T:", 0, "", ""},
-  };
-  for (const Case& c : cases) {
-    AprsProgram p;
-    const std::string status = DecodeMicE(*p, c.dest + MicEData('`', 75, 30, 45, 0, 0, 0));
-    EXPECT_EQ(p.fix().NmeaValid, c.valid) << c.dest;
-    EXPECT_EQ(p->Track.PointCount, c.valid) << c.dest;
-    if (c.valid) {
-      EXPECT_EQ(p.fix().Fields.LatitudeText, c.lat) << c.dest;
-      EXPECT_EQ(p.fix().Fields.LatitudeHemisphere, c.ns) << c.dest;
-    } else {
-      EXPECT_EQ(status, "  ** Can't decode binary data. **") << c.dest;
-      EXPECT_EQ(p.fix().Fields.LatitudeText, "") << c.dest;
-    }
-  }
-}
-
 TEST(DecodeMicE, OldDataAndInformationType) {
   AprsProgram p;
   EXPECT_EQ(DecodeMicE(*p, kDest + MicEData('\'', 75, 30, 45, 80, 4, 45)),
@@ -246,24 +288,6 @@ TEST(DecodeMicE, OldDataAndInformationType) {
   }
   EXPECT_EQ(DecodeMicE(*p, "S32U6T,WIDE1-1`g;Il I>/"), "  ** Can't decode binary data. **");  // no ":"
   EXPECT_EQ(p->Track.PointCount, 1);
-}
-
-TEST(DecodeMicE, AltitudeOnlyWithBraceAt14) {
-  struct Case {
-    std::string tail;
-    int32_t altitude;
-  } cases[] = {
-      // "}" at 13 or 15, missing, or after a byte that is no base-91 digit: no altitude.
-      {"]\"4T}", 61}, {"]!!!}", -10000}, {"]\"4T} more text", 61}, {"\"4T}", 0}, {"]]\"4T}", 0}, {"]\"4T", 0},
-      {"]\"4\x7f}", 0},
-  };
-  for (const Case& c : cases) {
-    AprsProgram p;
-    DecodeMicE(*p, kDest + MicEData('`', 75, 30, 45, 0, 0, 0) + c.tail);
-    ASSERT_EQ(p.fix().NmeaValid, 1) << c.tail;
-    EXPECT_EQ(p.fix().NmeaAltitude, c.altitude) << c.tail;
-    EXPECT_EQ(p.fix().Fields.AltitudeText, std::to_string(c.altitude)) << c.tail;
-  }
 }
 
 TEST(DecodeMicE, StoredPointsOfAStation) {
@@ -316,21 +340,12 @@ TEST(DecodeMicE, RealWorldReports) {
     AprsProgram p;
     p->GmtMinutes = 120;
     EXPECT_EQ(DecodeMicE(*p, c.packet), c.status);
-    ASSERT_EQ(p.fix().NmeaValid, 1);
     const NmeaFields& n = p.fix().Fields;
     EXPECT_EQ((std::vector<std::string>{n.SentenceName, n.LatitudeText, n.LatitudeHemisphere, n.LongitudeText,
                                         n.LongitudeHemisphere, n.CourseText, n.AltitudeText}),
               (std::vector<std::string>{"$GPRMC", c.lat, c.ns, c.lon, c.ew, c.course, std::to_string(c.altitude)}));
-    EXPECT_DOUBLE_EQ(p.fix().NmeaLatitude, c.latitude);
-    EXPECT_DOUBLE_EQ(p.fix().NmeaLongitude, c.longitude);
-    EXPECT_EQ(p.fix().NmeaAltitude, c.altitude);
-    ASSERT_EQ(p->Track.PointCount, 1);
-    const TrackPoint& pt = p->Track.at(1);
-    EXPECT_DOUBLE_EQ(pt.Latitude, c.latitude);
-    EXPECT_DOUBLE_EQ(pt.Longitude, c.longitude);
-    EXPECT_DOUBLE_EQ(pt.Speed, c.speed);
-    EXPECT_EQ(pt.Altitude, c.altitude);
-    EXPECT_EQ(pt.DateTime, "2006-01-01 00:00:00");
+    ExpectStored(p, c.latitude, c.longitude, c.altitude);
+    EXPECT_DOUBLE_EQ(p->Track.at(1).Speed, c.speed);
   }
 }
 
@@ -398,43 +413,11 @@ TEST(AprsDecode, EveryTruncationOfAValidPacket) {
   }
 }
 
-TEST(AprsDecode, NulCharacters) {
+// NUL characters and packets of a megabyte, after a station already on the track: a packet that
+// holds a position adds it, any other leaves the track as it was.
+TEST(AprsDecode, NulCharactersAndMegabytePackets) {
   using namespace std::string_literals;
-  struct Case {
-    Decoder decoder;
-    std::string packet;
-    int16_t valid;
-  } cases[] = {
-      {Decoder::Plain, "!4903.50N/07201.75W-\0comment\0"s, 1},
-      {Decoder::Plain, "\0\0!4903.50N/07201.75W-"s, 1},
-      {Decoder::Plain, "!4903.5\0N/07201.75W-"s, 0},
-      {Decoder::Plain, "!4903.50\0/07201.75W-"s, 0},
-      {Decoder::Plain, "!4903.50N/0720\0.75W-"s, 0},
-      {Decoder::Plain, std::string(64, '\0') + "."s + std::string(64, '\0'), 0},
-      {Decoder::MicE, "S32U6T:`(_fn\"Oj/\0\0\0}"s, 1},
-      {Decoder::MicE, "S32U6T:`(_\0\"Oj/"s, 0},  // below code 28: not a data character
-      {Decoder::MicE, "S32\0" "6T:`(_fn\"Oj/"s, 0},
-      {Decoder::MicE, "S32U6T\0:`(_fn\"Oj/"s, 1},
-      {Decoder::MicE, std::string(64, '\0'), 0},
-  };
-  for (const Case& c : cases) {
-    AprsProgram p;
-    Prime(p);
-    Decode(p, c.decoder, c.packet);
-    EXPECT_EQ(p.fix().NmeaValid, c.valid) << c.packet.size();
-    EXPECT_EQ(p->Track.PointCount, 1 + c.valid) << c.packet.size();
-    EXPECT_DOUBLE_EQ(p->Track.at(1).Latitude, -10.0);
-  }
-}
-
-TEST(AprsDecode, MegabytePackets) {
   const std::size_t mb = 1 << 20;
-  std::string noise(mb, '\0');
-  uint32_t seed = 7;
-  for (char& ch : noise) {
-    seed = seed * 1664525u + 1013904223u;
-    ch = static_cast<char>(seed >> 24);
-  }
   struct Case {
     Decoder decoder;
     std::string packet;
@@ -442,6 +425,17 @@ TEST(AprsDecode, MegabytePackets) {
     double lat;
     int32_t altitude;
   } cases[] = {
+      {Decoder::Plain, "!4903.50N/07201.75W-\0comment\0"s, 1, 49.05833333, 0},
+      {Decoder::Plain, "\0\0!4903.50N/07201.75W-"s, 1, 49.05833333, 0},
+      {Decoder::Plain, "!4903.5\0N/07201.75W-"s, 0, 0, 0},
+      {Decoder::Plain, "!4903.50\0/07201.75W-"s, 0, 0, 0},
+      {Decoder::Plain, "!4903.50N/0720\0.75W-"s, 0, 0, 0},
+      {Decoder::Plain, std::string(64, '\0') + "."s + std::string(64, '\0'), 0, 0, 0},
+      {Decoder::MicE, "S32U6T:`(_fn\"Oj/\0\0\0}"s, 1, 33.42733333, 0},
+      {Decoder::MicE, "S32U6T:`(_\0\"Oj/"s, 0, 0, 0},  // below code 28: not a data character
+      {Decoder::MicE, "S32\0" "6T:`(_fn\"Oj/"s, 0, 0, 0},
+      {Decoder::MicE, "S32U6T\0:`(_fn\"Oj/"s, 1, 33.42733333, 0},
+      {Decoder::MicE, std::string(64, '\0'), 0, 0, 0},
       {Decoder::Plain, "!4903.50N/07201.75W-" + std::string(mb, 'x') + "/A=000328", 1, 49.05833333, 100},
       {Decoder::Plain, std::string(mb, '.'), 0, 0, 0},
       {Decoder::Plain, std::string(mb, '\0'), 0, 0, 0},
@@ -453,15 +447,23 @@ TEST(AprsDecode, MegabytePackets) {
       {Decoder::MicE, "S32U6T:`" + std::string(mb, '\xff'), 0, 0, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.packet.substr(0, 40)) + " of " + std::to_string(c.packet.size()));
     AprsProgram p;
     Prime(p);
     Decode(p, c.decoder, c.packet);
-    EXPECT_EQ(p.fix().NmeaValid, c.valid) << c.packet.substr(0, 40);
-    ASSERT_EQ(p->Track.PointCount, 1 + c.valid) << c.packet.substr(0, 40);
+    EXPECT_EQ(p.fix().NmeaValid, c.valid);
+    ASSERT_EQ(p->Track.PointCount, 1 + c.valid);
+    EXPECT_DOUBLE_EQ(p->Track.at(1).Latitude, -10.0);
     if (c.valid) {
       EXPECT_DOUBLE_EQ(p->Track.at(2).Latitude, c.lat);
       EXPECT_EQ(p->Track.at(2).Altitude, c.altitude);
     }
+  }
+  std::string noise(mb, '\0');
+  uint32_t seed = 7;
+  for (char& ch : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    ch = static_cast<char>(seed >> 24);
   }
   // Noise: whatever it gives, the store grows only with a valid fix and never holds nonsense.
   for (const Decoder d : {Decoder::Plain, Decoder::MicE}) {

@@ -11,6 +11,7 @@
 #include "app/AprsWebLookup.h"
 #include "app/WebServices.h"
 #include "aprs/WebPages.h"
+#include "core/Text.h"
 #include "support/ScriptedHttpClient.h"
 #include "support/TestProgram.h"
 
@@ -87,28 +88,23 @@ TEST(AprsWebLocation, PagesOfEachLayout) {
   }
 }
 
+// The first lookup clears the store, later ones append; a page of NMEA data writes the live file
+// every time.
 TEST(AprsWebLocation, FirstLookupClearsTheStoreLaterOnesAppend) {
   Lookup l;
   l.t.AddPoint(10, 10, "2026-01-01 00:00:00");
-  l.Answer("location-plain.html");
-  l.Answer("location-mice.html");
-  cmdGrabNow_Click(l.m());
-  ASSERT_EQ(l.m().Track.PointCount, 1);
-  cmdGrabNow_Click(l.m());
-  ASSERT_EQ(l.m().Track.PointCount, 2);
+  const std::string live = l.t.folder.File("nmea.kml");
+  int32_t count = 0;
+  for (const char* page : {"location-plain.html", "location-mice.html", "location-gprmc.html", "location-gprmc.html"}) {
+    std::filesystem::remove(live);
+    l.Answer(page);
+    cmdGrabNow_Click(l.m());
+    ASSERT_EQ(l.m().Track.PointCount, ++count) << page;
+  }
   EXPECT_NEAR(l.m().Track.at(1).Latitude, 45.502, 1e-6);
   EXPECT_NEAR(l.m().Track.at(2).Latitude, 33.42733333, 1e-6);
-}
-
-TEST(AprsWebLocation, NmeaPagesRewriteTheLiveFileEveryTime) {
-  Lookup l;
-  l.Answer("location-gprmc.html");
-  l.Answer("location-gprmc.html");
-  cmdGrabNow_Click(l.m());
-  cmdGrabNow_Click(l.m());
-  EXPECT_EQ(l.m().Track.PointCount, 2);
-  const std::string live = testing::ReadFile(l.t.folder.File("nmea.kml"));
-  EXPECT_NE(live.find("11.51666667,48.1173"), std::string::npos) << live;
+  EXPECT_NEAR(l.m().Track.at(4).Latitude, 48.1173, 1e-6);
+  EXPECT_TRUE(Contains(testing::ReadFile(live), "11.51666667,48.1173"));
 }
 
 TEST(AprsWebTrack, LinesOfEveryKindBecomePoints) {
@@ -248,23 +244,20 @@ TEST(AprsWebChecks, NoCallSignAndNoInternetWarnOnce) {
   EXPECT_EQ(l.m().Track.PointCount, 1);
 }
 
-TEST(AprsWebChecks, OddCharactersOfACallSignCannotChangeTheRequest) {
+// Odd characters of a call sign are escaped and cannot change the request; debug mode shows the
+// address and the page with CR LF line ends; an empty page is no answer.
+TEST(AprsWebChecks, RequestAddressDebugTextAndEmptyPage) {
   Lookup l("n0 call&x=1/");
-  l.http.answers.push_back(HttpAnswer{200, "", {}, -1});
-  cmdGrabNow_Click(l.m());
-  EXPECT_EQ(l.http.requested, std::vector<std::string>{"http://primary.test/cgi-bin/find.cgi?call=N0%20CALL%26X%3D1%2F"});
-  EXPECT_EQ(l.m().frmMain.txtIstatus.Text, " Findu has not responded.");
-}
-
-TEST(AprsWebChecks, DebugModeShowsTheAddressAndThePage) {
-  Lookup l;
   l.m().TestMode = kTestModeOn;
   l.m().frmMain.txtTest.Text.clear();
   l.http.answers.push_back(HttpAnswer{200, "<TITLE>x</TITLE>\nline two\n", {}, -1});
+  l.http.answers.push_back(HttpAnswer{200, "", {}, -1});
   cmdGrabNow_Click(l.m());
-  EXPECT_EQ(l.m().frmMain.txtTest.Text,
-            "Internet address: http://primary.test/cgi-bin/find.cgi?call=N0CALL-9\r\n\r\n"
-            "<TITLE>x</TITLE>\r\nline two\r\n");
+  const std::string address = "http://primary.test/cgi-bin/find.cgi?call=N0%20CALL%26X%3D1%2F";
+  EXPECT_EQ(l.http.requested, std::vector<std::string>{address});
+  EXPECT_EQ(l.m().frmMain.txtTest.Text, "Internet address: " + address + "\r\n\r\n<TITLE>x</TITLE>\r\nline two\r\n");
+  cmdGrabNow_Click(l.m());
+  EXPECT_EQ(l.m().frmMain.txtIstatus.Text, " Findu has not responded.");
 }
 
 TEST(AprsWebChecks, ServiceChoiceAndBrowserLinks) {
@@ -330,19 +323,15 @@ TEST(AprsWebServices, HostsFromTheFileOrTheDefaults) {
   const WebServiceHosts defaults;
   const WebServiceHosts read = ReadServiceHosts(
       "; comment\r\nprimary = http://127.0.0.1:8080/\r\nsecondary=ftp://nowhere\r\nCALLBOOK=https://cb.example\r\n");
-  EXPECT_EQ(read.primary, "http://127.0.0.1:8080");
-  EXPECT_EQ(read.secondary, defaults.secondary);
-  EXPECT_EQ(read.callbook, "https://cb.example");
+  const auto hosts = [](const WebServiceHosts& h) { return std::vector{h.primary, h.secondary, h.callbook}; };
+  EXPECT_EQ(hosts(read), (std::vector<std::string>{"http://127.0.0.1:8080", defaults.secondary, "https://cb.example"}));
   EXPECT_EQ(ReadServiceHosts(testing::Bytes("\0\xff garbage=\n=\n")).primary, defaults.primary);
   // Written on first use with the defaults, and read back to the same hosts.
   testing::TestProgram t;
   LoadServiceHosts(*t);
   const std::string text = testing::ReadFile(t.folder.File("services.ini"));
   EXPECT_NE(text.find("primary=" + defaults.primary + "\n"), std::string::npos);
-  const WebServiceHosts back = ReadServiceHosts(text);
-  EXPECT_EQ(back.primary, defaults.primary);
-  EXPECT_EQ(back.secondary, defaults.secondary);
-  EXPECT_EQ(back.callbook, defaults.callbook);
+  EXPECT_EQ(hosts(ReadServiceHosts(text)), hosts(defaults));
 }
 
 }  // namespace

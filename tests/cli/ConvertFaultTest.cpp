@@ -5,7 +5,6 @@
 // and the reason; the previous output stays byte for byte and no temporary file is left.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "core/Text.h"
@@ -44,17 +43,8 @@ struct FaultyConverter {
                           " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"",
                       arguments);
   }
-  Outcome Convert(const std::string& faults, const std::string& input, const std::string& name) {
-    return (*this)(faults, Quote(input) + " " + Quote((out / name).string()));
-  }
   std::string Target(const std::string& name) const { return (out / name).string(); }
 };
-
-struct Format {
-  const char* name;
-  const char* failing;  // the procedure that reports the failed write
-};
-const Format kFormats[] = {{"t.kml", "WriteKmlFooter"}, {"t.gpx", "WriteOutputFile"}, {"t.plt", "WriteOutputFile"}};
 
 void ExpectNothingWritten(const FaultyConverter& c, const Outcome& r, const std::string& name,
                           const std::string& message, const std::string& what) {
@@ -65,84 +55,58 @@ void ExpectNothingWritten(const FaultyConverter& c, const Outcome& r, const std:
   EXPECT_EQ(NamesIn(c.out), std::vector<std::string>{name}) << what << ": no temporary file stays";
 }
 
-TEST(ConvertFault, DiskFullAtEveryByteStageOfEachFormat) {
-  for (const Format& f : kFormats) {
-    FaultyConverter c;
-    const Outcome first = c.Convert("", Sample("sample.plt"), f.name);
-    ASSERT_EQ(first.status, 0) << first.err;
-    const std::string complete = ReadFile(c.Target(f.name));
-    const std::string full = "Error: " + std::string(f.failing) + " bug Disk full (" + c.Target(f.name) +
-                             ": No space left on device)";
-    for (const std::size_t cut : CutPoints(complete.size())) {
-      WriteFile(c.Target(f.name), kPrevious);
-      const Outcome r =
-          c.Convert("MOLVAR_FAULT_WRITE_BUDGET=" + std::to_string(cut), Sample("sample.plt"), f.name);
-      ExpectNothingWritten(c, r, f.name, full, std::string(f.name) + " cut at " + std::to_string(cut));
-    }
-    // A file system that accepts every byte and reports the full disk only when the file closes.
-    WriteFile(c.Target(f.name), kPrevious);
-    ExpectNothingWritten(c, c.Convert("MOLVAR_FAULT_CLOSE_ENOSPC=1", Sample("sample.plt"), f.name), f.name,
-                         full, std::string(f.name) + " at its close");
-    // Room again.
-    const Outcome again = c.Convert("", Sample("sample.plt"), f.name);
-    EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(ReadFile(c.Target(f.name)), complete);
-  }
-}
-
-// Waypoint output goes through the same file; its failures are reported by the waypoint reader,
-// which owns the file from head to tail, except the KML tail's own.
-TEST(ConvertFault, DiskFullUnderWaypointOutput) {
+// A disk that fills at any byte of the output or reports the full disk only when the file closes,
+// and a folder that takes no new file (the shim refuses even root; without root, the folder's mode
+// does the same for real); then room again. Waypoint output goes through the same file; its
+// failures are reported by the waypoint reader, which owns the file from head to tail, except the
+// KML tail's own.
+TEST(ConvertFault, FullDiskAndRefusedFolderUnderEachOutput) {
   struct Case {
+    const char* type;
     const char* input;
     const char* name;
-    const char* message;
+    const char* full;    // the start of the message of a full disk
+    const char* denied;  // of a refused file; nullptr: not tried
   };
   const Case cases[] = {
-      {"sample.wpt", "w.kml", "Error: WriteKmlFooter bug"},
-      {"sample.wpt", "w.gpx", " Whoa! An error!: ReadWaypointFile snag"},
-      {"sample-waypoints.gpx", "w.plt", " Whoa! An error!: ReadWaypointFile snag"},
+      {"", "sample.plt", "t.kml", "Error: WriteKmlFooter bug", "Error: WriteKmlHeader bug"},
+      {"", "sample.plt", "t.gpx", "Error: WriteOutputFile bug", "Error: WriteOutputFile bug"},
+      {"", "sample.plt", "t.plt", "Error: WriteOutputFile bug", "Error: WriteOutputFile bug"},
+      {"--type ozi-wpt ", "sample.wpt", "w.kml", "Error: WriteKmlFooter bug", nullptr},
+      {"--type ozi-wpt ", "sample.wpt", "w.gpx", " Whoa! An error!: ReadWaypointFile snag", nullptr},
+      {"--type gpx-wpt ", "sample-waypoints.gpx", "w.plt", " Whoa! An error!: ReadWaypointFile snag", nullptr},
   };
   for (const Case& k : cases) {
     FaultyConverter c;
-    const std::string type = std::string(k.input) == "sample.wpt" ? "ozi-wpt" : "gpx-wpt";
-    const std::string arguments = "--type " + type + " " + Quote(Sample(k.input)) + " " + Quote(c.Target(k.name));
+    const std::string target = c.Target(k.name);
+    const std::string arguments = k.type + Quote(Sample(k.input)) + " " + Quote(target);
     const Outcome first = c("", arguments);
-    ASSERT_EQ(first.status, 0) << first.err;
-    const std::string complete = ReadFile(c.Target(k.name));
-    for (const std::size_t cut : {std::size_t{0}, complete.size() / 2, complete.size() - 1}) {
-      WriteFile(c.Target(k.name), kPrevious);
-      ExpectNothingWritten(c, c("MOLVAR_FAULT_WRITE_BUDGET=" + std::to_string(cut), arguments), k.name,
-                           std::string(k.message) + " Disk full (" + c.Target(k.name) + ": No space left on device)",
-                           std::string(k.name) + " cut at " + std::to_string(cut));
-    }
-    EXPECT_EQ(c("", arguments).status, 0);
-    EXPECT_EQ(ReadFile(c.Target(k.name)), complete);
-  }
-}
-
-// The shim refuses new files in the folder to root as well; without root, the folder's mode does
-// the same for real.
-TEST(ConvertFault, OutputFolderThatTakesNoNewFile) {
-  for (const Format& f : kFormats) {
-    FaultyConverter c;
-    WriteFile(c.Target(f.name), kPrevious);
-    const std::string head = std::string(f.name) == "t.kml" ? "WriteKmlHeader" : "WriteOutputFile";
-    const std::string denied =
-        "Error: " + head + " bug Permission denied (" + c.Target(f.name) + ": Permission denied)";
-    ExpectNothingWritten(c, c.Convert("MOLVAR_FAULT_DENY_CREATE=1", Sample("sample.plt"), f.name), f.name, denied,
-                         std::string(f.name) + " refused by the shim");
-    if (!testing::RunningAsRoot()) {
+    ASSERT_EQ(first.status, 0) << k.name << ": " << first.err;
+    const std::string complete = ReadFile(target);
+    const auto expectFailure = [&](const std::string& faults, const std::string& message, const std::string& what) {
+      WriteFile(target, kPrevious);
       Outcome r;
-      {
+      if (faults == "read-only") {
         testing::ReadOnlyFolder readOnly(c.out);
-        r = c.Convert("", Sample("sample.plt"), f.name);
+        r = c("", arguments);
+      } else {
+        r = c(faults, arguments);
       }
-      ExpectNothingWritten(c, r, f.name, denied, std::string(f.name) + " in a read-only folder");
+      ExpectNothingWritten(c, r, k.name, message, std::string(k.name) + " " + what);
+    };
+    const std::string full = std::string(k.full) + " Disk full (" + target + ": No space left on device)";
+    for (const std::size_t cut : CutPoints(complete.size())) {
+      expectFailure("MOLVAR_FAULT_WRITE_BUDGET=" + std::to_string(cut), full, "cut at " + std::to_string(cut));
     }
-    const Outcome again = c.Convert("", Sample("sample.plt"), f.name);
+    expectFailure("MOLVAR_FAULT_CLOSE_ENOSPC=1", full, "at its close");
+    if (k.denied) {
+      const std::string denied = std::string(k.denied) + " Permission denied (" + target + ": Permission denied)";
+      expectFailure("MOLVAR_FAULT_DENY_CREATE=1", denied, "refused by the shim");
+      if (!testing::RunningAsRoot()) expectFailure("read-only", denied, "in a read-only folder");
+    }
+    const Outcome again = c("", arguments);
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_NE(ReadFile(c.Target(f.name)), kPrevious);
+    EXPECT_EQ(ReadFile(target), complete) << k.name;
   }
 }
 
@@ -153,16 +117,8 @@ TEST(ConvertFault, OutputFolderThatTakesNoNewFile) {
 TEST(ConvertFault, InputCutWhileItIsRead) {
   FaultyConverter c;
   const std::string in = c.folder.File("long.plt");
-  std::string plt =
-      "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
-      "0,2,255,Track,0,0,2,8421376\r\n20000\r\n";
   std::vector<std::size_t> lineEnds;
-  for (int i = 0; i < 20000; ++i) {
-    char line[96];
-    std::snprintf(line, sizeof line, "45.%06d,-75.000000,0,328,%.8f,14-Mar-07,12:00:00\r\n", i, 39155.5 + i / 86400.0);
-    plt += line;
-    lineEnds.push_back(plt.size());
-  }
+  const std::string plt = testing::LongPlt(20000, &lineEnds);
   ASSERT_GT(lineEnds[18004], std::size_t{1} << 20) << "the cut falls after the first read";
   struct Case {
     std::size_t cutTo;
@@ -195,17 +151,7 @@ TEST(ConvertFault, InputCutWhileItIsRead) {
 // thread, PLT line by line.
 TEST(ConvertFault, InputThatFailsWhileItIsRead) {
   FaultyConverter c;
-  std::string gpx = "<gpx><trk><trkseg>\r\n";
-  std::string plt =
-      "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
-      "0,2,255,Track,0,0,2,8421376\r\n30000\r\n";
-  for (int i = 0; i < 30000; ++i) {
-    char line[128];
-    std::snprintf(line, sizeof line, "<trkpt lat=\"45.%06d\" lon=\"-75.0\"><time>2007-03-14T12:00:00Z</time></trkpt>\r\n", i);
-    gpx += line;
-    std::snprintf(line, sizeof line, "45.%06d,-75.000000,0,328,39155.5,14-Mar-07,12:00:00\r\n", i);
-    plt += line;
-  }
+  const std::string gpx = testing::LongGpx(30000), plt = testing::LongPlt(30000);
   ASSERT_GT(plt.size(), std::size_t{1} << 20) << "the failure comes after the first read";
   for (const auto& [name, content] : {std::pair{"long.gpx", gpx}, {"long.plt", plt}}) {
     SCOPED_TRACE(name);

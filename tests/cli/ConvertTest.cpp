@@ -2,9 +2,7 @@
 // options by control name, and the settings file left as it was.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <tuple>
 
 #include "app/Settings.h"
 #include "core/Text.h"
@@ -82,45 +80,54 @@ TEST(MolvarConvert, EveryTrackTypeIntoEveryFormat) {
   }
 }
 
-TEST(MolvarConvert, WaypointTypes) {
+// The input type from --type or the input's extension; the format from the output name's own
+// extension in any letter case, not a folder's, not an earlier extension of the name. Waypoints go
+// into each format but their own; gpsbabel reads the first and the last point back.
+TEST(MolvarConvert, TypeAndFormatFromTheOptionAndTheNames) {
+  namespace fs = std::filesystem;
+  Converter convert;
+  fs::create_directory(convert.File("trips.gpx.d"));
+  fs::copy_file(Sample("sample.gpx"), convert.File("t.gpx"));
   struct Case {
     const char* type;
-    const char* sample;
-    const char* ext;
-    int status;
-    const char* out;
+    const char* input;
+    const char* output;
+    const char* said;  // empty: refused with status 2
   };
   const Case cases[] = {
-      {"ozi-wpt", "sample.wpt", "kml", 0, " Created 6 placemarks. Output: out.kml\n"},
-      {"ozi-wpt", "sample.wpt", "gpx", 0, " Output: out.gpx\n"},
-      {"ozi-wpt", "sample.wpt", "wpt", 2, ""},
-      {"gpx-wpt", "sample-waypoints.gpx", "kml", 0, " Created 6 placemarks. Output: out.kml\n"},
-      {"gpx-wpt", "sample-waypoints.gpx", "gpx", 2, ""},
-      {"gpx-wpt", "sample-waypoints.gpx", "plt", 0, " Created 6 waypoints. Output: out.plt\n"},
+      {"ozi-wpt", "sample.wpt", "out.kml", " Created 6 placemarks. Output: out.kml\n"},
+      {"ozi-wpt", "sample.wpt", "out.gpx", " Output: out.gpx\n"},
+      {"ozi-wpt", "sample.wpt", "out.wpt", ""},
+      {"gpx-wpt", "sample-waypoints.gpx", "out.kml", " Created 6 placemarks. Output: out.kml\n"},
+      {"gpx-wpt", "sample-waypoints.gpx", "out.gpx", ""},
+      {"gpx-wpt", "sample-waypoints.gpx", "out.plt", " Created 6 waypoints. Output: out.plt\n"},
+      {"", "sample.wpt", "w.kml", " Created 6 placemarks. Output: w.kml\n"},
+      {"", "sample.xml", "x.gpx", " Output: x.gpx\n"},
+      {"", "sample.plt", "track.plt.kml", " Processed 6 trackpoints. (1 segments) Output: track.plt.kml\n"},
+      {"", "t.gpx", "t.gpx.kml", " Processed 6 trackpoints. (1 segments) Output: t.gpx.kml\n"},
+      {"", "sample.plt", "trips.gpx.d/out.kml", " Processed 6 trackpoints. (1 segments) Output: out.kml\n"},
+      {"", "sample.plt", "upper.GPX", " Output: upper.GPX\n"},
+      {"", "sample.xml", "x.kml.Plt", " Output: x.kml.Plt\n"},
   };
   for (const auto& c : cases) {
-    Converter convert;
-    const std::string out = convert.File(std::string("out.") + c.ext);
-    const Outcome r = convert(std::string("--type ") + c.type + " " + Quote(Sample(c.sample)) + " " + Quote(out));
-    EXPECT_EQ(r.status, c.status) << c.type << " -> " << c.ext << ": " << r.err;
-    EXPECT_EQ(r.out, c.out) << c.type << " -> " << c.ext;
-    if (c.status != 0) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.input + " -> " + c.output);
+    const std::string in = fs::exists(convert.File(c.input)) ? convert.File(c.input) : Sample(c.input);
+    const std::string out = convert.File(c.output);
+    fs::remove(out);  // an earlier row's
+    const Outcome r = convert((*c.type ? std::string("--type ") + c.type + " " : "") + Quote(in) + " " + Quote(out));
+    EXPECT_EQ(r.out, c.said);
+    if (!*c.said) {
+      EXPECT_EQ(r.status, 2);
       EXPECT_TRUE(StartsWith(r.err, " Error!...: You cannot write an output ")) << r.err;
-      EXPECT_FALSE(std::filesystem::exists(out));
+      EXPECT_FALSE(fs::exists(out));
       continue;
     }
-    const std::string babel = Babel(std::string(c.ext) == "plt" ? "ozi" : c.ext, out, false);
-    ExpectInOrder(babel, {"45.421500,-75.697200", "45.430100,-75.684000"});
-  }
-}
-
-TEST(MolvarConvert, TypeFollowsTheExtension) {
-  Converter convert;
-  for (const auto& [in, out, said] : {std::tuple{"sample.wpt", "w.kml", " Created 6 placemarks. Output: w.kml\n"},
-                                      std::tuple{"sample.xml", "x.gpx", " Output: x.gpx\n"}}) {
-    const Outcome r = convert(Quote(Sample(in)) + " " + Quote(convert.File(out)));
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, said);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string ext = LCase(fs::path(out).extension().string().substr(1));
+    const bool waypoints = Contains(c.type, "wpt") || std::string_view(c.input).ends_with(".wpt");
+    const std::string babel = Babel(ext == "plt" ? "ozi" : ext, out, !waypoints);
+    ExpectInOrder(babel, waypoints ? std::vector<std::string>{"45.421500,-75.697200", "45.430100,-75.684000"}
+                                   : std::vector<std::string>{"45.42", "-75.69", "45.43", "-75.68"});
   }
 }
 
@@ -163,33 +170,31 @@ TEST(MolvarConvert, UsageErrors) {
 // Nothing written: the reason goes to stderr, stdout stays empty and the previous output stays.
 TEST(MolvarConvert, NothingWritten) {
   Converter convert;
-  const Outcome missing = convert(Quote(convert.File("nowhere.plt")) + " " + Quote(convert.File("o.kml")));
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_TRUE(StartsWith(missing.err, " Whoa! An error!: ReadTrackFile snag ")) << missing.err;
-  EXPECT_EQ(missing.out, "");
-
   struct Case {
     const char* type;
-    const char* content;
+    const char* content;  // nullptr: no input file
     const char* output;
-    const char* said;
+    const char* said;     // the start of stderr
   };
   const Case cases[] = {
-      {"ozi", "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n", "o.kml", "No track data found - no file saved."},
+      {"ozi", nullptr, "o.kml", " Whoa! An error!: ReadTrackFile snag "},
+      {"ozi", "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n", "o.kml", "molvar-convert: No track data found - no file saved.\n"},
       {"ozi-wpt", "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n", "o.kml",
-       "No waypoint data found - no file saved."},
-      {"ozi-wpt", "", "o.gpx", "No waypoint data found - no file saved."},
-      {"gpx-wpt", "<gpx>\r\n</gpx>\r\n", "o.plt", "No waypoint data found - no file saved."},
+       "molvar-convert: No waypoint data found - no file saved.\n"},
+      {"ozi-wpt", "", "o.gpx", "molvar-convert: No waypoint data found - no file saved.\n"},
+      {"gpx-wpt", "<gpx>\r\n</gpx>\r\n", "o.plt", "molvar-convert: No waypoint data found - no file saved.\n"},
   };
   for (const auto& c : cases) {
-    WriteFile(convert.File("empty.in"), c.content);
+    SCOPED_TRACE(std::string(c.type) + " -> " + c.output);
+    std::filesystem::remove(convert.File("in"));
+    if (c.content) WriteFile(convert.File("in"), c.content);
     WriteFile(convert.File(c.output), "the previous output\r\n");
-    const Outcome r = convert(std::string("--type ") + c.type + " " + Quote(convert.File("empty.in")) + " " +
+    const Outcome r = convert(std::string("--type ") + c.type + " " + Quote(convert.File("in")) + " " +
                               Quote(convert.File(c.output)));
-    EXPECT_EQ(r.status, 2) << c.type;
-    EXPECT_EQ(r.out, "") << c.type;
-    EXPECT_EQ(r.err, std::string("molvar-convert: ") + c.said + "\n") << c.type;
-    EXPECT_EQ(ReadFile(convert.File(c.output)), "the previous output\r\n") << c.type;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(StartsWith(r.err, c.said) && (c.content == nullptr || r.err == c.said)) << r.err;
+    EXPECT_EQ(ReadFile(convert.File(c.output)), "the previous output\r\n");
   }
 }
 
@@ -234,39 +239,6 @@ TEST(MolvarConvert, RefusesToWriteOverItsInput) {
   }
 }
 
-// The format is the output name's own extension, in any letter case: not a folder's, not an
-// earlier extension of the name.
-TEST(MolvarConvert, FormatFromTheOutputNamesOwnExtension) {
-  namespace fs = std::filesystem;
-  Converter convert;
-  fs::create_directory(convert.File("trips.gpx.d"));
-  fs::copy_file(Sample("sample.gpx"), convert.File("t.gpx"));
-  struct Case {
-    const char* input;
-    const char* output;
-    const char* said;
-    const char* starts;
-  };
-  const Case cases[] = {
-      {"sample.plt", "track.plt.kml", " Processed 6 trackpoints. (1 segments) Output: track.plt.kml\n", "<?xml"},
-      {"t.gpx", "t.gpx.kml", " Processed 6 trackpoints. (1 segments) Output: t.gpx.kml\n", "<?xml"},
-      {"sample.plt", "trips.gpx.d/out.kml", " Processed 6 trackpoints. (1 segments) Output: out.kml\n", "<?xml"},
-      {"sample.plt", "upper.GPX", " Output: upper.GPX\n", "<?xml"},
-      {"sample.xml", "x.kml.Plt", " Output: x.kml.Plt\n", "TrackPlot Track Point File"},
-  };
-  for (const auto& c : cases) {
-    const std::string in = fs::exists(convert.File(c.input)) ? convert.File(c.input) : Sample(c.input);
-    const Outcome r = convert(Quote(in) + " " + Quote(convert.File(c.output)));
-    EXPECT_EQ(r.status, 0) << c.output << ": " << r.err;
-    EXPECT_EQ(r.out, c.said);
-    const std::string written = ReadFile(convert.File(c.output));
-    EXPECT_TRUE(StartsWith(written, c.starts)) << c.output;
-    if (std::string(c.starts) == "<?xml") {
-      EXPECT_EQ(written.find("<kml") != std::string::npos, !Contains(c.output, ".GPX")) << c.output;
-    }
-  }
-}
-
 // "-" and /dev/stdin read a pipe; with "-" the type comes from --type or the settings.
 TEST(MolvarConvert, StandardInput) {
   namespace fs = std::filesystem;
@@ -274,14 +246,7 @@ TEST(MolvarConvert, StandardInput) {
   fs::create_directory(convert.File("file"));
   fs::create_directory(convert.File("pipe"));
   // Larger than one read of the line reader, and read ahead on a second thread as GPX.
-  std::string gpx = "<gpx><trk><trkseg>\r\n";
-  for (int i = 0; i < 30000; ++i) {
-    char line[128];
-    std::snprintf(line, sizeof line,
-                  "<trkpt lat=\"45.%06d\" lon=\"-75.0\"><time>2007-03-14T12:00:00Z</time></trkpt>\n", i);
-    gpx += line;
-  }
-  gpx += "</trkseg></trk></gpx>\n";
+  const std::string gpx = testing::LongGpx(30000);
   ASSERT_GT(gpx.size(), std::size_t{1} << 20);
   WriteFile(convert.File("long.gpx"), gpx);
   struct Case {

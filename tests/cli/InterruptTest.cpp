@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/ConvertRun.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFile;
-using testing::RunCommand;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -55,11 +55,8 @@ std::size_t EntriesIn(const fs::path& folder) {
 TEST(Interrupt, ConverterStoppedWhileWritingLeavesThePreviousOutputAndNoTemporaryFile) {
   TempFolder dir;
   const std::string input = dir.File("track.gpx");
+  ASSERT_TRUE(testing::MakeTrack("gpx", kPoints, input));
   int status = -1;
-  RunCommand("python3 '" + std::string(MOLVAR_SOURCE_DIR) + "/bench/make-track.py' gpx " + std::to_string(kPoints) +
-                 " '" + input + "'",
-             &status);
-  ASSERT_EQ(status, 0);
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     const fs::path outputs = dir.path() / ("out" + std::to_string(signal));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/ConvertRun.h"
 #include "core/Text.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
@@ -49,13 +50,8 @@ const Conversion kConversions[] = {
 
 TEST(LargeTrack, ConvertsToTheSameBytesAsBeforeTheSpeedWork) {
   TempFolder folder;
-  const std::string generator = std::string(MOLVAR_SOURCE_DIR) + "/bench/make-track.py";
   for (const char* type : {"gpx", "nmea", "plt"}) {
-    int status = -1;
-    RunCommand("python3 '" + generator + "' " + type + " " + std::to_string(kPoints) + " '" +
-                   folder.File(std::string("track.") + type) + "'",
-               &status);
-    ASSERT_EQ(status, 0) << type;
+    ASSERT_TRUE(testing::MakeTrack(type, kPoints, folder.File(std::string("track.") + type))) << type;
   }
   const std::string program = folder.File("program");
   for (const Conversion& c : kConversions) {

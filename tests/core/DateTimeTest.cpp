@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
+#include "core/ErrorNumber.h"
 
 namespace molvar {
 namespace {
@@ -49,12 +49,7 @@ TEST(ParseDateTime, EveryFormReadAndRejected) {
                           "\xff\xfe\x01"}) {
     EXPECT_FALSE(ParseDateTime(bad).has_value()) << bad;
   }
-  try {
-    ParseDateTimeOrThrow("nonsense");
-    ADD_FAILURE();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.Number(), kErrTypeMismatch);
-  }
+  EXPECT_EQ(testing::ErrorNumber([] { ParseDateTimeOrThrow("nonsense"); }), kErrTypeMismatch);
 }
 
 TEST(SecondsBetween, SignedWholeSeconds) {

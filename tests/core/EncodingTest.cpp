@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace molvar {
 namespace {
@@ -49,14 +51,14 @@ TEST(Utf8Character, DecodesEachLength) {
   }
 }
 
+// The code page's letters where Latin-1 has C1 controls; no byte for those controls or beyond.
 TEST(Windows1252Byte, TheBlockAndItsGaps) {
-  EXPECT_EQ(Windows1252Byte(U'A'), 'A');
-  EXPECT_EQ(Windows1252Byte(0xFF), 0xFF);
-  EXPECT_EQ(Windows1252Byte(0x20AC), 0x80);
-  EXPECT_EQ(Windows1252Byte(0x0178), 0x9F);
-  EXPECT_EQ(Windows1252Byte(0x0081), std::nullopt);  // C1 control: the code page has a letter there
-  EXPECT_EQ(Windows1252Byte(0x0100), std::nullopt);
-  EXPECT_EQ(Windows1252Byte(0x1F642), std::nullopt);
+  const std::pair<char32_t, std::optional<unsigned char>> rows[] = {
+      {U'A', 'A'}, {0xFF, 0xFF}, {0x20AC, 0x80}, {0x0178, 0x9F}, {0x0081, std::nullopt}, {0x0100, std::nullopt},
+      {0x1F642, std::nullopt}};
+  for (const auto& [character, byte] : rows) {
+    EXPECT_EQ(Windows1252Byte(character), byte) << std::hex << static_cast<uint32_t>(character);
+  }
 }
 
 }  // namespace

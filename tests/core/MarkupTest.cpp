@@ -2,26 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace molvar {
 namespace {
 
+// Only what breaks the document is escaped: "&" that starts no reference a reader can resolve
+// without a DTD, "<", the "]]>" of a text; quotes too in an attribute, only the closing mark in
+// CDATA. Text that is not UTF-8 is Latin-1; controls that XML cannot hold are dropped.
 TEST(MarkupText, EscapesOnlyWhatBreaksTheDocument) {
-  EXPECT_EQ(MarkupText("Tom & Jerry <trip>"), "Tom &amp; Jerry &lt;trip>");
-  EXPECT_EQ(MarkupText("already &amp; &lt; &#176; &#xB0;"), "already &amp; &lt; &#176; &#xB0;");
-  // Without a DTD a reader cannot resolve these, so they are text, not references.
-  EXPECT_EQ(MarkupText("&nbsp; &#0; &#xD800;"), "&amp;nbsp; &amp;#0; &amp;#xD800;");
-  EXPECT_EQ(MarkupText("a ]]> b"), "a ]]&gt; b");
-  EXPECT_EQ(MarkupText("&; &#; &#x; &1a; & end &"), "&amp;; &amp;#; &amp;#x; &amp;1a; &amp; end &amp;");
-  EXPECT_EQ(MarkupText("say \"hi\" 'x' >"), "say \"hi\" 'x' >");
-  EXPECT_EQ(MarkupText(""), "");
-}
-
-TEST(MarkupText, BytesAndControls) {
-  EXPECT_EQ(MarkupText("45\xC2\xB0N"), "45\xC2\xB0N");  // UTF-8 kept
-  EXPECT_EQ(MarkupText("45\xB0N"), "45\xC2\xB0N");       // Latin-1 degree sign converted
-  EXPECT_EQ(MarkupText("caf\xE9"), "caf\xC3\xA9");
-  EXPECT_EQ(MarkupText("\xE2\x82"), "\xC3\xA2\xC2\x82");  // truncated sequence
-  EXPECT_EQ(MarkupText(std::string("a\0b\x01\x1f\tc\r\n", 9)), "ab\tc\r\n");
+  const std::pair<std::string, std::string> rows[] = {
+      {MarkupText("Tom & Jerry <trip>"), "Tom &amp; Jerry &lt;trip>"},
+      {MarkupText("already &amp; &lt; &#176; &#xB0;"), "already &amp; &lt; &#176; &#xB0;"},
+      {MarkupText("&nbsp; &#0; &#xD800;"), "&amp;nbsp; &amp;#0; &amp;#xD800;"},
+      {MarkupText("a ]]> b"), "a ]]&gt; b"},
+      {MarkupText("&; &#; &#x; &1a; & end &"), "&amp;; &amp;#; &amp;#x; &amp;1a; &amp; end &amp;"},
+      {MarkupText("say \"hi\" 'x' >"), "say \"hi\" 'x' >"},
+      {MarkupText(""), ""},
+      {MarkupText("45\xC2\xB0N"), "45\xC2\xB0N"},           // UTF-8 kept
+      {MarkupText("45\xB0N"), "45\xC2\xB0N"},               // Latin-1 degree sign converted
+      {MarkupText("\xE2\x82"), "\xC3\xA2\xC2\x82"},         // truncated sequence
+      {MarkupText(std::string("a\0b\x01\x1f\tc\r\n", 9)), "ab\tc\r\n"},
+      {MarkupAttribute("a\"b&c"), "a&quot;b&amp;c"},
+      {MarkupCdata("<b>x & y</b>"), "<b>x & y</b>"},
+      {MarkupCdata("a]]>b"), "a]]]]><![CDATA[>b"},
+  };
+  for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
 }
 
 // A Latin-1 document: characters up to U+00FF as their byte, the others as references, which
@@ -57,15 +64,6 @@ TEST(MarkupLatin1, ConvertsUtf8ToTheDeclaredEncoding) {
     AppendMarkupCdata(line, c.text, MarkupEncoding::Latin1);
     EXPECT_EQ(line, "<" + c.inCdata) << c.what;
   }
-}
-
-TEST(MarkupAttribute, QuotesToo) {
-  EXPECT_EQ(MarkupAttribute("a\"b&c"), "a&quot;b&amp;c");
-}
-
-TEST(MarkupCdata, OnlyTheClosingMark) {
-  EXPECT_EQ(MarkupCdata("<b>x & y</b>"), "<b>x & y</b>");
-  EXPECT_EQ(MarkupCdata("a]]>b"), "a]]]]><![CDATA[>b");
 }
 
 }  // namespace

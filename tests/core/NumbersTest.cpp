@@ -10,10 +10,12 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
+#include "core/ErrorNumber.h"
 
 namespace molvar {
 namespace {
+
+using testing::ErrorNumber;
 
 TEST(Val, ReadsTheLeadingNumber) {
   const std::pair<const char*, double> rows[] = {
@@ -28,44 +30,32 @@ TEST(ToNumber, WholeTextMustBeANumber) {
   EXPECT_EQ(ToNumber(" 12.7 "), 12.7);
   EXPECT_EQ(ToNumber("-0.5"), -0.5);
   for (const char* bad : {"", "abc", "12abc", "1 2", "-", "."}) {
-    try {
-      ToNumber(bad);
-      ADD_FAILURE() << "accepted " << bad;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.Number(), kErrTypeMismatch) << bad;
-    }
+    EXPECT_EQ(ErrorNumber([&] { ToNumber(bad); }), kErrTypeMismatch) << bad;
   }
 }
 
-TEST(RoundToInt, TiesGoToEvenAndFloorGoesDown) {
+// Ties to even, Floor down; a value beyond the type is an overflow, never a wrapped number. Around
+// the ends of 64 bits: 9223372036854775807 reads as 2^63, which no 64-bit integer holds (a
+// TrackData.txt altitude found by the fuzzer).
+TEST(RoundToInt, TiesGoToEvenFloorGoesDownAndOverflowIsReported) {
   const std::pair<double, int16_t> rows[] = {{2.5, 2},      {3.5, 4},          {-0.5, 0},          {-1.5, -2},
                                              {101.6, 102}, {32767.4, 32767}, {-32768.5, -32768}};
   for (const auto& [v, want] : rows) EXPECT_EQ(RoundToInt16(v), want) << v;
   EXPECT_EQ(RoundToInt32(2147483647.0), 2147483647);
   const std::pair<double, int16_t> floors[] = {{12.7, 12}, {-0.5, -1}, {-32768.0, -32768}};
   for (const auto& [v, want] : floors) EXPECT_EQ(FloorToInt16(v), want) << v;
-  EXPECT_THROW(FloorToInt16(32768.0), RuntimeError);
-  EXPECT_THROW(FloorToInt16(-32768.5), RuntimeError);
-}
-
-TEST(RoundToInt, ReportsOverflow) {
+  for (double v : {32768.0, -32768.5}) EXPECT_EQ(ErrorNumber([&] { FloorToInt16(v); }), kErrOverflow) << v;
   for (double v : {32767.5, -32769.0, 1e10, std::nan("")}) {
-    try {
-      RoundToInt16(v);
-      ADD_FAILURE() << v;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.Number(), kErrOverflow);
-    }
+    EXPECT_EQ(ErrorNumber([&] { RoundToInt16(v); }), kErrOverflow) << v;
   }
-  EXPECT_THROW(RoundToInt32(2147483647.5), RuntimeError);
-  EXPECT_THROW(RoundToInt32(-3e9), RuntimeError);
-  EXPECT_EQ(RoundToInt32Or(1e20, -1), -1);
-  // Around the ends of 64 bits: 9223372036854775807 reads as 2^63, which no 64-bit integer holds
-  // (a TrackData.txt altitude found by the fuzzer).
+  for (double v : {2147483647.5, -3e9, 1e20}) {
+    EXPECT_EQ(ErrorNumber([&] { RoundToInt32(v); }), kErrOverflow) << v;
+    EXPECT_EQ(RoundToInt32Or(v, -1), -1) << v;
+  }
   for (double v : {9223372036854775807.0, 9223372036854775808.0, -9223372036854775808.0, -9.3e18, 1.8e19}) {
-    EXPECT_THROW(RoundToInt32(v), RuntimeError) << v;
+    EXPECT_EQ(ErrorNumber([&] { RoundToInt32(v); }), kErrOverflow) << v;
     EXPECT_EQ(RoundToInt32Or(v, 7), 7) << v;
-    EXPECT_THROW(RoundToInt16(v), RuntimeError) << v;
+    EXPECT_EQ(ErrorNumber([&] { RoundToInt16(v); }), kErrOverflow) << v;
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/TestProgram.h"
 
 namespace molvar {
@@ -9,21 +12,28 @@ namespace {
 
 using testing::TestProgram;
 
+// One field of every stored point, 1 to PointCount.
+template <typename T>
+std::vector<T> Column(TestProgram& p, T TrackPoint::*field) {
+  std::vector<T> values;
+  for (int32_t i = 1; i <= p->Track.PointCount; ++i) values.push_back(p->Track.at(i).*field);
+  return values;
+}
+
+// Distances are flat-earth steps of 111.19892 km a degree, rounded to 7 decimals and summed;
+// speeds whole km/h over the whole seconds between the times.
 TEST(CalcSpeedDistance, FlatEarthStepAndWholeKmh) {
   TestProgram p;
   p.AddPoint(45.00, -75.0, "2007-03-14 12:00:00 PM");
   p.AddPoint(45.01, -75.0, "2007-03-14 12:01:00 PM");
-  EXPECT_EQ(p->Track.at(1).Distance, 0);
-  EXPECT_EQ(p->Track.at(1).Speed, 0);
-  EXPECT_DOUBLE_EQ(p->Track.at(2).Distance, 1.1119892);
-  EXPECT_EQ(p->Track.at(2).Speed, 67);
-  p.AddPoint(45.01, -74.99, "2007-03-14 12:02:00 PM");
-  // dx = 0.01 * cos(45.01 deg) degrees
-  EXPECT_DOUBLE_EQ(p->Track.at(3).Distance, 1.8981471);
-  EXPECT_EQ(p->Track.at(3).Speed, 47);
+  p.AddPoint(45.01, -74.99, "2007-03-14 12:02:00 PM");  // dx = 0.01 * cos(45.01 deg) degrees
+  EXPECT_EQ(Column(p, &TrackPoint::Distance), (std::vector<double>{0, 1.1119892, 1.8981471}));
+  EXPECT_EQ(Column(p, &TrackPoint::Speed), (std::vector<double>{0, 67, 47}));
   EXPECT_EQ(p.platform.Messages().size(), 0u);
 }
 
+// A zero coordinate on either side computes nothing, and the next distance restarts from there;
+// equal, default, empty and earlier times give no speed or a negative one.
 TEST(CalcSpeedDistance, ZeroCoordinatesAndUnknownTimes) {
   TestProgram p;
   p.AddPoint(45.00, -75.0, "2007-03-14 12:00:00 PM");
@@ -34,36 +44,29 @@ TEST(CalcSpeedDistance, ZeroCoordinatesAndUnknownTimes) {
   p.AddPoint(45.04, -75.0, "");
   p.AddPoint(45.05, -75.0, "2007-03-14 12:01:00 PM");
   p.AddPoint(45.06, -75.0, "2007-03-14 12:00:00 PM");  // out of sequence
-  const auto& t = p->Track;
-  EXPECT_EQ(t.at(2).Distance, 0);
-  EXPECT_EQ(t.at(3).Distance, 0);  // point 2 is at latitude 0: nothing computed
-  EXPECT_DOUBLE_EQ(t.at(4).Distance, 1.1119892);
-  EXPECT_EQ(t.at(4).Speed, 0);
-  EXPECT_EQ(t.at(5).Speed, 0);
-  EXPECT_EQ(t.at(6).Speed, 0);
-  EXPECT_EQ(t.at(7).Speed, 0);
-  EXPECT_EQ(t.at(8).Speed, -67);
+  EXPECT_EQ(Column(p, &TrackPoint::Distance),
+            (std::vector<double>{0, 0, 0, 1.1119892, 2.2239784, 3.3359676, 4.4479568, 5.559946}));
+  EXPECT_EQ(Column(p, &TrackPoint::Speed), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, -67}));
 }
 
+// A speed from the reader stays; the CSV types and live NMEA bring their own, so none is computed,
+// but the distance is.
 TEST(CalcSpeedDistance, KeepsReaderSpeedsAndSkipsSelfTimedSources) {
   TestProgram p;
   p.AddPoint(45.00, -75.0, "2007-03-14 12:00:00 PM");
   p.AddPoint(45.01, -75.0, "2007-03-14 12:01:00 PM", 12);
   EXPECT_EQ(p->Track.at(2).Speed, 12);
-
-  for (int16_t type : {4, 5}) {
-    TestProgram csv;
-    csv->TrackFileType = type;
-    csv.AddPoint(45.00, -75.0, "2007-03-14 12:00:00 PM");
-    csv.AddPoint(45.01, -75.0, "2007-03-14 12:01:00 PM");
-    EXPECT_EQ(csv->Track.at(2).Speed, 0);
-    EXPECT_DOUBLE_EQ(csv->Track.at(2).Distance, 1.1119892);
+  const std::function<void(Molvar&)> sources[] = {[](Molvar& m) { m.TrackFileType = 4; },
+                                                  [](Molvar& m) { m.TrackFileType = 5; },
+                                                  [](Molvar& m) { m.ProgramMode = kModeRealTimeNmea; }};
+  for (const auto& source : sources) {
+    TestProgram q;
+    source(*q);
+    q.AddPoint(45.00, -75.0, "2007-03-14 12:00:00 PM");
+    q.AddPoint(45.01, -75.0, "2007-03-14 12:01:00 PM");
+    EXPECT_EQ(q->Track.at(2).Speed, 0) << q->TrackFileType << " " << q->ProgramMode;
+    EXPECT_DOUBLE_EQ(q->Track.at(2).Distance, 1.1119892);
   }
-  TestProgram live;
-  live->ProgramMode = kModeRealTimeNmea;
-  live.AddPoint(45.00, -75.0, "2007-03-14 12:00:00 PM");
-  live.AddPoint(45.01, -75.0, "2007-03-14 12:01:00 PM");
-  EXPECT_EQ(live->Track.at(2).Speed, 0);
 }
 
 TEST(CalcSpeedDistance, UnreadableTimeIsASnag) {
@@ -78,37 +81,27 @@ TEST(CalcSpeedDistance, UnreadableTimeIsASnag) {
   EXPECT_EQ(messages[0].title, " Whoa! An error!");
 }
 
+// Bands of 10 display units; a point starts a segment where its band differs from the last start's.
 TEST(AssignSpeedBand, BandsInDisplayUnitsAndSegmentStarts) {
   TestProgram p;
-  const double speeds[] = {5, 9.99, 10, 40, 95};
-  for (double s : speeds) {
+  for (double s : {5.0, 9.99, 10.0, 40.0, 95.0}) {
     p.AddPoint(45, -75, "", s);
     AssignSpeedBand(*p, p->Track.PointCount);
   }
-  const auto& t = p->Track;
-  EXPECT_EQ(t.at(1).ColorBand, 0);
-  EXPECT_EQ(t.at(1).Flag, 1);
-  EXPECT_EQ(t.at(2).ColorBand, 0);
-  EXPECT_EQ(t.at(2).Flag, 0);
-  EXPECT_EQ(t.at(3).ColorBand, 1);
-  EXPECT_EQ(t.at(3).Flag, 1);
-  EXPECT_EQ(t.at(4).ColorBand, 4);
-  EXPECT_EQ(t.at(5).ColorBand, 9);
-
-  TestProgram mph;
-  mph->SpeedUnits = 1;
-  mph.AddPoint(45, -75, "");
-  mph.AddPoint(45, -75, "", 40);
-  AssignSpeedBand(*mph, 2);
-  EXPECT_EQ(mph->Track.at(2).ColorBand, 2);
-  TestProgram knots;
-  knots->SpeedUnits = 2;
-  knots.AddPoint(45, -75, "");
-  knots.AddPoint(45, -75, "", 40);
-  AssignSpeedBand(*knots, 2);
-  EXPECT_EQ(knots->Track.at(2).ColorBand, 2);  // 21.6 knots
+  EXPECT_EQ(Column(p, &TrackPoint::ColorBand), (std::vector<int16_t>{0, 0, 1, 4, 9}));
+  EXPECT_EQ(Column(p, &TrackPoint::Flag), (std::vector<int16_t>{1, 0, 1, 1, 1}));
+  for (const int16_t units : {1, 2}) {  // 40 km/h: 24.9 mph, 21.6 knots
+    TestProgram q;
+    q->SpeedUnits = units;
+    q.AddPoint(45, -75, "");
+    q.AddPoint(45, -75, "", 40);
+    AssignSpeedBand(*q, 2);
+    EXPECT_EQ(q->Track.at(2).ColorBand, 2) << units;
+  }
 }
 
+// The first point of each later day starts a segment; the day counter runs down to 1 on each
+// day's last point. The default date and a time without a space never change the day.
 TEST(MarkDays, EachNewDayStartsASegment) {
   TestProgram p;
   for (const char* t : {"2007-03-14 10:00:00 PM", "2007-03-14 11:00:00 PM", "2007-03-15 01:00:00 AM",
@@ -116,61 +109,47 @@ TEST(MarkDays, EachNewDayStartsASegment) {
     p.AddPoint(45, -75, t);
   }
   MarkDays(*p);
-  const auto& t = p->Track;
-  EXPECT_EQ(t.at(3).Flag, 1);
-  EXPECT_EQ(t.at(6).Flag, 1);
-  EXPECT_EQ(t.at(2).Flag, 0);
-  EXPECT_EQ(t.at(4).Flag, 0);
-  int expected[] = {2, 1, 3, 2, 1, 1};
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(t.at(i).DayCtr, expected[i - 1]) << i;
-}
+  EXPECT_EQ(Column(p, &TrackPoint::Flag), (std::vector<int16_t>{0, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(Column(p, &TrackPoint::DayCtr), (std::vector<int32_t>{2, 1, 3, 2, 1, 1}));
 
-TEST(MarkDays, DefaultDateAndSpacelessTimesNeverStartADay) {
-  TestProgram p;
+  TestProgram q;
   for (const char* t : {"2007-03-14 10:00:00 PM", "2006-01-01 00:00:00", "2007-03-15 01:00:00 AM", "nospace",
                         "2007-03-15 02:00:00 AM"}) {
-    p.AddPoint(45, -75, t);
+    q.AddPoint(45, -75, t);
   }
-  MarkDays(*p);
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(p->Track.at(i).Flag, 0) << i;
-  EXPECT_EQ(p->Track.at(1).DayCtr, 5);
+  MarkDays(*q);
+  EXPECT_EQ(Column(q, &TrackPoint::Flag), (std::vector<int16_t>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(Column(q, &TrackPoint::DayCtr), (std::vector<int32_t>{5, 4, 3, 2, 1}));
 }
 
+// The split point starts a segment only from 1 to below the point count; the segment counter runs
+// down to 1 on each segment's last point.
 TEST(MarkSegments, SplitPointStopsAndCounters) {
-  TestProgram p;
-  for (int i = 0; i < 6; ++i) p.AddPoint(45, -75, "", 10);
-  p->frmMain.chkUseSplit.Value = 1;
-  p->frmMain.txtSpltCount.Text = "4";
-  MarkSegments(*p);
-  const auto& t = p->Track;
-  EXPECT_EQ(t.at(1).Flag, 1);
-  EXPECT_EQ(t.at(4).Flag, 1);
-  int expected[] = {3, 2, 1, 3, 2, 1};
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(t.at(i).SegCtr, expected[i - 1]) << i;
-
-  for (const char* k : {"6", "0", "-1", "abc", "99999999999"}) {
-    TestProgram q;
-    for (int i = 0; i < 6; ++i) q.AddPoint(45, -75, "", 10);
-    q->frmMain.chkUseSplit.Value = 1;
-    q->frmMain.txtSpltCount.Text = k;
-    MarkSegments(*q);
-    for (int i = 2; i <= 6; ++i) EXPECT_EQ(q->Track.at(i).Flag, 0) << k << " " << i;
-    EXPECT_EQ(q->Track.at(1).SegCtr, 6);
+  const struct {
+    const char* split;
+    std::vector<int16_t> flags;
+    std::vector<int32_t> counters;
+  } cases[] = {{"4", {1, 0, 0, 1, 0, 0}, {3, 2, 1, 3, 2, 1}},  {"6", {1, 0, 0, 0, 0, 0}, {6, 5, 4, 3, 2, 1}},
+               {"0", {1, 0, 0, 0, 0, 0}, {6, 5, 4, 3, 2, 1}},  {"-1", {1, 0, 0, 0, 0, 0}, {6, 5, 4, 3, 2, 1}},
+               {"abc", {1, 0, 0, 0, 0, 0}, {6, 5, 4, 3, 2, 1}},
+               {"99999999999", {1, 0, 0, 0, 0, 0}, {6, 5, 4, 3, 2, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.split);
+    TestProgram p;
+    for (int i = 0; i < 6; ++i) p.AddPoint(45, -75, "", 10);
+    p->frmMain.chkUseSplit.Value = 1;
+    p->frmMain.txtSpltCount.Text = c.split;
+    MarkSegments(*p);
+    EXPECT_EQ(Column(p, &TrackPoint::Flag), c.flags);
+    EXPECT_EQ(Column(p, &TrackPoint::SegCtr), c.counters);
   }
-}
-
-TEST(MarkSegments, SplitIfStoppedMakesOnePointSegments) {
+  // Split if stopped: every stopped point starts a segment.
   TestProgram p;
   for (double s : {10.0, 0.0, 0.0, 12.0, 14.0}) p.AddPoint(45, -75, "", s);
   p->frmMain.chkSplitIfStopped.Value = 1;
   MarkSegments(*p);
-  const auto& t = p->Track;
-  int flags[] = {1, 1, 1, 0, 0};
-  int counters[] = {1, 1, 3, 2, 1};
-  for (int i = 1; i <= 5; ++i) {
-    EXPECT_EQ(t.at(i).Flag, flags[i - 1]) << i;
-    EXPECT_EQ(t.at(i).SegCtr, counters[i - 1]) << i;
-  }
+  EXPECT_EQ(Column(p, &TrackPoint::Flag), (std::vector<int16_t>{1, 1, 1, 0, 0}));
+  EXPECT_EQ(Column(p, &TrackPoint::SegCtr), (std::vector<int32_t>{1, 1, 3, 2, 1}));
 }
 
 TEST(FindFastestPoint, EarliestOfEqualMaxima) {

@@ -20,12 +20,10 @@ TEST(Substrings, AreSafeAtEveryBoundary) {
   for (const auto& c : mids) {
     EXPECT_EQ(c.length == -2 ? Mid(c.text, c.start) : Mid(c.text, c.start, c.length), c.want) << c.start << " " << c.length;
   }
-  EXPECT_EQ(Left("abc", 2), "ab");
-  EXPECT_EQ(Left("abc", 9), "abc");
-  EXPECT_EQ(Left("abc", -1), "");
-  EXPECT_EQ(Right("abc", 2), "bc");
-  EXPECT_EQ(Right("abc", 9), "abc");
-  EXPECT_EQ(Right("", 3), "");
+  for (const auto& [got, want] : {std::pair{Left("abc", 2), "ab"}, {Left("abc", 9), "abc"}, {Left("abc", -1), ""},
+                                   {Right("abc", 2), "bc"}, {Right("abc", 9), "abc"}, {Right("", 3), ""}}) {
+    EXPECT_EQ(got, want);
+  }
 }
 
 TEST(Find, OneBasedPositionsAndZeroWhenAbsent) {
@@ -37,12 +35,11 @@ TEST(Find, OneBasedPositionsAndZeroWhenAbsent) {
   } rows[] = {{1, "hello world", "o", 5}, {6, "hello world", "o", 8}, {0, "hello", "h", 1}, {99, "hello", "h", 0},
               {1, "hello", "z", 0},       {1, "", "z", 0},              {1, "abc", "", 1}};
   for (const auto& c : rows) EXPECT_EQ(InStr(c.start, c.text, c.wanted), c.want) << c.text << " " << c.start;
-  EXPECT_EQ(InStr("hello world", "o"), 5);
-  EXPECT_EQ(InStrNoCase("<TrkPt lat=", "<trkpt"), 1);
-  EXPECT_EQ(InStrNoCase(2, "xTxT", "t"), 2);
-  EXPECT_EQ(InStrRev("a/b/c", "/"), 4);
-  EXPECT_EQ(InStrRev("abc", "/"), 0);
-  EXPECT_EQ(InStrRev("", "/"), 0);
+  for (const auto& [got, want] : {std::pair{InStr("hello world", "o"), 5L}, {InStrNoCase("<TrkPt lat=", "<trkpt"), 1L},
+                                   {InStrNoCase(2, "xTxT", "t"), 2L}, {InStrRev("a/b/c", "/"), 4L},
+                                   {InStrRev("abc", "/"), 0L}, {InStrRev("", "/"), 0L}}) {
+    EXPECT_EQ(got, want);
+  }
 }
 
 // What a text function gave, and what it should have given.
