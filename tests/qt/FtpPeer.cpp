@@ -102,6 +102,12 @@ std::vector<std::string> FtpPeer::Commands() const {
   return commands;
 }
 
+std::string FtpPeer::CommandText() const {
+  std::string text;
+  for (const std::string& c : Commands()) text += c + "\n";
+  return text;
+}
+
 SilentListener::SilentListener() {
   socket_ = BoundSocket(port_);
   ::listen(socket_, 4);  // the kernel completes connections; nobody ever answers them

@@ -32,6 +32,8 @@ class FtpPeer {
   std::string Home(std::string_view relative = "") const { return (home_.path() / relative).string(); }
   // The commands the server received so far (verb and argument, as sent).
   std::vector<std::string> Commands() const;
+  // The same, one a line: for ExpectInOrder and failure messages.
+  std::string CommandText() const;
   // Ends the server (its connections die with it) and starts a new one on the same port.
   void Restart();
   void Stop();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "PtyPeer.h"
+#include "core/Text.h"
 #include "support/FakeGarmin.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
@@ -17,6 +18,7 @@ namespace {
 
 using testing::FakeGarmin;
 using testing::FakeGarminOptions;
+using testing::CountOf;
 using testing::FakeTrackPoint;
 
 constexpr uint32_t k2026 = 1165000000;  // 2026-11-30 19:06:40 UTC
@@ -54,12 +56,6 @@ struct GarminOnPty {
   void Stop() { thread.reset(); }
 };
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(GarminPty, GpsbabelDownloadsTheFakeReceiversTrack) {
   for (const bool d301 : {true, false}) {
     SCOPED_TRACE(d301 ? "A301/D301" : "A300/D300");
@@ -75,12 +71,12 @@ TEST(GarminPty, GpsbabelDownloadsTheFakeReceiversTrack) {
     receiver.Stop();
     ASSERT_EQ(status, 0) << log;
     const std::string gpx = testing::ReadFile(out);
-    EXPECT_EQ(Count(gpx, "<trkpt"), 5) << gpx;
+    EXPECT_EQ(CountOf(gpx, "<trkpt"), 5) << gpx;
     // Semicircles to degrees: 45.5 is 542900996 semicircles, 45.49999997 degrees.
     EXPECT_NE(gpx.find("<trkpt lat=\"45.499999970\" lon=\"-75.250000041\">"), std::string::npos) << gpx;
     EXPECT_NE(gpx.find("<trkpt lat=\"22.588235289\""), std::string::npos) << gpx;
     EXPECT_NE(gpx.find("<time>2026-11-30T19:06:44Z</time>"), std::string::npos) << gpx;
-    EXPECT_EQ(Count(gpx, "<trkseg>"), 2) << gpx;
+    EXPECT_EQ(CountOf(gpx, "<trkseg>"), 2) << gpx;
   }
 }
 
@@ -120,10 +116,10 @@ TEST(GarminPty, MolvarLiveDownloadsTheTrack) {
       continue;
     }
     const std::string gpx = testing::ReadFile(out);
-    EXPECT_EQ(Count(gpx, "<trkpt"), c.points);
+    EXPECT_EQ(CountOf(gpx, "<trkpt"), c.points);
     // 542836144 and -897767470 semicircles.
     EXPECT_NE(gpx.find("lat=\"45.4999999701977\" lon=\"-75.2500000409783\""), std::string::npos) << gpx.substr(0, 1200);
-    EXPECT_EQ(Count(gpx, "<trkseg>"), 2);  // the records' new-segment flags
+    EXPECT_EQ(CountOf(gpx, "<trkseg>"), 2);  // the records' new-segment flags
     // The stuffed latitude arrives whole.
     EXPECT_NE(gpx.find("lat=\"22.5882"), std::string::npos);
     // gpsbabel reads what Molvar wrote: the same number of points.
@@ -134,39 +130,39 @@ TEST(GarminPty, MolvarLiveDownloadsTheTrack) {
   }
 }
 
-TEST(GarminPty, ReceiverSilentAfterTheHeaderUntilSigterm) {
-  testing::TempFolder folder;
-  FakeGarminOptions options;
-  options.stopAfterHeader = true;
-  GarminOnPty receiver(Track(5), options);
-  const std::string out = folder.File("track.gpx");
-  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
-  ASSERT_TRUE(live.started());
-  // The header's acknowledge arms no time-out: molvar-live waits until it is stopped, which ends
-  // the download as the Disconnect button does.
-  ASSERT_TRUE(testing::RunEventsUntil([&] { return receiver.fake.packetsAcknowledged() >= 2; }, 15000));
-  EXPECT_EQ(live.Terminate(), 2);
-  EXPECT_NE(live.Stderr().find("GPS receiver is not responding"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(out));
-}
-
-TEST(GarminPty, NakIsReportedAndNothingIsWritten) {
-  testing::TempFolder folder;
-  FakeGarminOptions options;
-  options.nakTrackCommand = true;
-  GarminOnPty receiver(Track(5), options);
-  const std::string out = folder.File("track.gpx");
-  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
-  ASSERT_TRUE(live.started());
-  std::string log;
-  ASSERT_TRUE(testing::RunEventsUntil(
-      [&] {
-        log += live.Stderr();
-        return log.find("GPS Receiver could not perform the function requested") != std::string::npos;
-      },
-      15000));
-  EXPECT_EQ(live.Terminate(), 2);
-  EXPECT_FALSE(std::filesystem::exists(out));
+// A receiver that stops after the track header, or refuses the track command: molvar-live waits
+// until it is stopped (the header's acknowledge arms no time-out), which ends the download as the
+// Disconnect button does, and writes nothing.
+TEST(GarminPty, ReceiverSilentAfterTheHeaderOrRefusingUntilSigterm) {
+  FakeGarminOptions silent;
+  silent.stopAfterHeader = true;
+  FakeGarminOptions nak;
+  nak.nakTrackCommand = true;
+  const struct {
+    std::string name;
+    FakeGarminOptions options;
+    std::string whileRunning;  // in the log before the stop; empty: the header acknowledged
+    std::string atTheEnd;
+  } cases[] = {{"silent", silent, "", "GPS receiver is not responding"},
+               {"nak", nak, "GPS Receiver could not perform the function requested", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder folder;
+    GarminOnPty receiver(Track(5), c.options);
+    const std::string out = folder.File("track.gpx");
+    testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
+    ASSERT_TRUE(live.started());
+    std::string log;
+    ASSERT_TRUE(testing::RunEventsUntil(
+        [&] {
+          log += live.Stderr();
+          return c.whileRunning.empty() ? receiver.fake.packetsAcknowledged() >= 2 : Contains(log, c.whileRunning);
+        },
+        15000));
+    EXPECT_EQ(live.Terminate(), 2);
+    EXPECT_TRUE(Contains(log + live.Stderr(), c.atTheEnd));
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
 }
 
 TEST(GarminPty, MolvarLiveShowsProductDataAndTurnsNothingOff) {

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace molvar::testing {
@@ -51,14 +54,14 @@ PeerThread::~PeerThread() {
   thread_.join();
 }
 
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs, int paceMs) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
     if (clock.elapsed() > timeoutMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::sendPostedEvents();
-    usleep(1000);
+    usleep(static_cast<useconds_t>(paceMs) * 1000);
   }
   return true;
 }
@@ -80,8 +83,8 @@ Process::~Process() {
   }
 }
 
-int Process::Terminate(int timeoutMs) {
-  if (process_.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+int Process::Terminate(int timeoutMs, int signal) {
+  if (process_.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(process_.processId()), signal);
   return WaitExit(timeoutMs);
 }
 
@@ -96,6 +99,38 @@ uint16_t FreeLoopbackPort() {
   QTcpServer server;
   if (!server.listen(QHostAddress::LocalHost, 0)) return 0;
   return server.serverPort();
+}
+
+std::string TextOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int CountOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+int LiveTrackPoints(const std::string& kml) {
+  const std::size_t line = kml.find("<LineString>");
+  if (line == std::string::npos) return 0;
+  const std::size_t start = kml.find("<coordinates>", line);
+  const std::size_t end = kml.find("</coordinates>", start);
+  if (end == std::string::npos) return 0;
+  return CountOf(kml.substr(start, end - start), ",45.5");
+}
+
+bool FeedUntilTracked(Pty& pty, const std::string& kml, int points, const std::function<std::string(int)>& sentence,
+                      int gapMs, int timeoutMs) {
+  int sent = 0;
+  return RunEventsUntil(
+      [&] {
+        pty.Write(sentence(++sent));
+        usleep(static_cast<useconds_t>(gapMs) * 1000);  // the last one is in before the file is looked at
+        return LiveTrackPoints(TextOf(kml)) >= points;
+      },
+      timeoutMs);
 }
 
 }  // namespace molvar::testing
