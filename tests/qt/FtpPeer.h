@@ -1,11 +1,11 @@
 #pragma once
 // A pyftpdlib server for one test: its own home folder and command log, a free loopback port, and
 // the process ended by its PID when the test is done.
-#include <sys/types.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "qt/PtyPeer.h"
 #include "support/TestProgram.h"
 
 namespace molvar::testing {
@@ -21,12 +21,7 @@ class FtpPeer {
   static constexpr const char* kPassword = "secret";
 
   explicit FtpPeer(FtpPeerOptions options = {});
-  ~FtpPeer();
-  FtpPeer(const FtpPeer&) = delete;
-  FtpPeer& operator=(const FtpPeer&) = delete;
 
-  bool Running() const { return pid_ > 0; }
-  int Port() const { return port_; }
   std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
   // The server's home folder.
   std::string Home(std::string_view relative = "") const { return (home_.path() / relative).string(); }
@@ -36,7 +31,6 @@ class FtpPeer {
   std::string CommandText() const;
   // Ends the server (its connections die with it) and starts a new one on the same port.
   void Restart();
-  void Stop();
 
  private:
   void Start(int port);
@@ -44,25 +38,8 @@ class FtpPeer {
   FtpPeerOptions options_;
   TempFolder home_;
   TempFolder logFolder_;
-  pid_t pid_ = -1;
+  std::optional<Process> process_;
   int port_ = 0;
 };
-
-// A loopback port that accepts connections but never answers: a server that stalls.
-class SilentListener {
- public:
-  SilentListener();
-  ~SilentListener();
-  SilentListener(const SilentListener&) = delete;
-  SilentListener& operator=(const SilentListener&) = delete;
-  int Port() const { return port_; }
-
- private:
-  int socket_ = -1;
-  int port_ = 0;
-};
-
-// A loopback port with nobody listening.
-int ClosedPort();
 
 }  // namespace molvar::testing

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include <QTcpServer>
 
 #include "app/FtpWindow.h"
 #include "core/Text.h"
@@ -11,6 +12,7 @@
 #include "net/Ftp.h"
 #include "qt/CurlFtpClient.h"
 #include "qt/FtpPeer.h"
+#include "qt/PtyPeer.h"
 #include "state/Molvar.h"
 #include "support/Faults.h"
 #include "support/Peers.h"
@@ -57,6 +59,19 @@ struct Publisher : TestProgram {
     m->OutputFormat = kFormatKml;
     return path;
   }
+  void Select(const std::string& entry) {
+    const auto& list = m->frmFtpSetup.lstFTPdir.List;
+    const auto at = std::find(list.begin(), list.end(), entry);
+    ASSERT_NE(at, list.end()) << entry;
+    m->frmFtpSetup.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
+  }
+  // The listing's entries, sorted, without its two header lines.
+  std::vector<std::string> Entries() {
+    const auto& list = m->frmFtpSetup.lstFTPdir.List;
+    std::vector<std::string> entries(list.begin() + std::min<std::ptrdiff_t>(2, std::ssize(list)), list.end());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
   std::vector<std::string> Warnings() {
     std::vector<std::string> texts;
     for (const auto& c : platform.Messages()) {
@@ -65,12 +80,6 @@ struct Publisher : TestProgram {
     return texts;
   }
 };
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
 
 // A fix 0.01 degrees further north than the last, ten seconds later.
 void Fix(Molvar& m, int& sent) {
@@ -83,14 +92,6 @@ void Fix(Molvar& m, int& sent) {
   ++sent;
   m.Track.PointCount += 1;
   WriteNmeaKmlFile(m);
-}
-
-std::vector<std::string> VerbsOf(const std::vector<std::string>& commands, std::string_view verb) {
-  std::vector<std::string> found;
-  for (const std::string& c : commands) {
-    if (c.starts_with(verb)) found.push_back(c);
-  }
-  return found;
 }
 
 TEST(FtpTransfer, UploadsTheLastKmlUnderItsOwnNameThroughTheTemporaryOne) {
@@ -107,8 +108,7 @@ TEST(FtpTransfer, UploadsTheLastKmlUnderItsOwnNameThroughTheTemporaryOne) {
   EXPECT_FALSE(fs::exists(peer.Home("pub/ftptemp.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml uploaded to server ");
   EXPECT_TRUE(p.platform.Messages().empty());
-  const auto commands = peer.Commands();
-  ExpectInOrder(Join(commands), {"CWD pub", "STOR ftptemp.kml", "RNFR /pub/ftptemp.kml", "RNTO /pub/track.kml"});
+  ExpectInOrder(peer.CommandText(), {"CWD pub", "STOR ftptemp.kml", "RNFR /pub/ftptemp.kml", "RNTO /pub/track.kml"});
   EXPECT_EQ(p.platform.CallsOf("Beep").size(), 1u);
 }
 
@@ -125,13 +125,13 @@ TEST(FtpTransfer, TheLinkFileGoesUpOnceAndAgainAfterARefreshRateChange) {
   WriteFile(live, "<kml>two</kml>\r\n");
   p->UploadLastFile(*p, live, 2);
   EXPECT_EQ(ReadFile(peer.Home("nmea.kml")), "<kml>two</kml>\r\n");
-  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR temp.kml").size(), 1u);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR temp.kml"), 1);
   const std::string link = ReadFile(peer.Home("gpslink.kml"));
   EXPECT_TRUE(Contains(link, "<href>http://example.org/gps/nmea.kml</href>")) << link;
   EXPECT_TRUE(Contains(link, "<refreshInterval>5</refreshInterval>")) << link;
   p->frmMain.txtGErefresh.Text = "7";
   p->UploadLastFile(*p, live, 3);
-  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR temp.kml").size(), 2u);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR temp.kml"), 2);
   EXPECT_TRUE(Contains(ReadFile(peer.Home("gpslink.kml")), "<refreshInterval>7</refreshInterval>"));
   EXPECT_FALSE(fs::exists(peer.Home("temp.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File nmea.kml uploaded to server (3)");
@@ -148,47 +148,35 @@ TEST(FtpTransfer, TheWindowListsChangesMakesRemovesRenamesDeletesAndDownloads) {
   auto& f = p->frmFtpSetup;
   FtpSetup_cmdMore_Click(*p);
   EXPECT_EQ(f.window.Width, kFtpWideWidth);
-  const std::string header = "Dir.  on " + peer.Server();
   ASSERT_GE(f.lstFTPdir.List.size(), 2u);
-  EXPECT_EQ(f.lstFTPdir.List[0], header);
+  EXPECT_EQ(f.lstFTPdir.List[0], "Dir.  on " + peer.Server());
   EXPECT_EQ(f.lstFTPdir.List[1], "");
-  std::vector<std::string> entries(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
-  std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (std::vector<std::string>{"a.kml", "sub/"}));
+  EXPECT_EQ(p.Entries(), (std::vector<std::string>{"a.kml", "sub/"}));
 
-  // Download a.kml.
-  const auto select = [&](const std::string& entry) {
-    const auto& list = f.lstFTPdir.List;
-    const auto at = std::find(list.begin(), list.end(), entry);
-    ASSERT_NE(at, list.end()) << entry;
-    f.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
-  };
-  select("a.kml");
+  p.Select("a.kml");
   const std::string local = p.folder.File("copy of a.kml");
   p.platform.dialogAnswers.push_back(local);
   FtpSetup_lstFTPdir_DoubleClick(*p);
   EXPECT_EQ(ReadFile(local), "alpha");
 
-  // Rename and delete.
-  select("a.kml");
+  p.Select("a.kml");
   p.platform.inputAnswers.push_back("renamed.kml");
   FtpSetup_cmdRename_Click(*p);
   EXPECT_TRUE(fs::exists(peer.Home("renamed.kml")));
   EXPECT_FALSE(fs::exists(peer.Home("a.kml")));
-  select("renamed.kml");
+  p.Select("renamed.kml");
   p.platform.msgAnswers.push_back(kAnswerYes);
   FtpSetup_cmdDelete_Click(*p);
   EXPECT_FALSE(fs::exists(peer.Home("renamed.kml")));
 
   // Into sub/, make a folder there and remove it again.
-  select("sub/");
+  p.Select("sub/");
   FtpSetup_cmdChDir_Click(*p);
-  entries.assign(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
-  EXPECT_EQ(entries, std::vector<std::string>{"b.kml"});
+  EXPECT_EQ(p.Entries(), std::vector<std::string>{"b.kml"});
   p.platform.inputAnswers.push_back("new folder");
   FtpSetup_cmdMkDir_Click(*p);
   EXPECT_TRUE(fs::is_directory(peer.Home("sub/new folder")));
-  select("new folder/");
+  p.Select("new folder/");
   p.platform.msgAnswers.push_back(kAnswerYes);
   FtpSetup_cmdRmDir_Click(*p);
   EXPECT_FALSE(fs::exists(peer.Home("sub/new folder")));
@@ -200,19 +188,48 @@ TEST(FtpTransfer, TheWindowListsChangesMakesRemovesRenamesDeletesAndDownloads) {
   p.platform.dialogAnswers.push_back(chosen);
   FtpSetup_cmdUpload_Click(*p);
   EXPECT_EQ(ReadFile(peer.Home("sub/extra.txt")), "extra");
-  entries.assign(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
-  std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (std::vector<std::string>{"b.kml", "extra.txt"}));
+  EXPECT_EQ(p.Entries(), (std::vector<std::string>{"b.kml", "extra.txt"}));
 }
 
-TEST(FtpFaults, AWrongPasswordIsReportedWithTheServersReply) {
+// Refused by the server, or no server there: one warning with the server's reply (#0 when there is
+// none), answered "no" and so kept; the upload is not renamed, not reported and not beeped.
+TEST(FtpFaults, AFailedUploadIsOneWarningAndNeitherRenamedNorReported) {
   FtpPeer peer;
-  Publisher p(peer.Server(), "wrong");
-  p.platform.msgAnswers.push_back(kAnswerNo);
-  p.Connect("pub");
-  ASSERT_EQ(p.Warnings().size(), 1u);
-  EXPECT_EQ(p.Warnings()[0], "Connection message #530: Authentication failed.\r\n\r\nSuppress these warnings?");
-  EXPECT_EQ(p->Ftp.WarningAnswer, kAnswerNo);
+  FtpPeer full({.refuseUploads = true, .certificate = {}});
+  WriteFile(full.Home("track.kml"), "previous");
+  QTcpServer stalling;  // takes connections and never answers
+  ASSERT_TRUE(stalling.listen(QHostAddress::LocalHost));
+  const struct {
+    std::string name, server, password, reply;
+    const FtpPeer* peer;
+  } cases[] = {
+      {"wrong password", peer.Server(), "wrong", "#530: Authentication failed.", &peer},
+      {"disk full", full.Server(), FtpPeer::kPassword, "#552: Disk full.", &full},
+      {"nobody listening", "127.0.0.1:" + std::to_string(FreeLoopbackPort()), FtpPeer::kPassword, "#0: ", nullptr},
+      {"no answer", "127.0.0.1:" + std::to_string(stalling.serverPort()), FtpPeer::kPassword, "#0: ", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Publisher p(c.server, c.password);
+    if (c.peer == nullptr) p->Ftp.RequestTimeoutMs = kShortTimeoutMs;
+    p.platform.msgAnswers.push_back(kAnswerNo);
+    p.Connect();
+    p.SaveOutput("track.kml", "<kml>new</kml>");
+    FtpSetup_cmdUploadButton_Click(*p);
+    ASSERT_EQ(p.Warnings().size(), 1u);
+    const std::string warning = p.Warnings()[0];
+    EXPECT_TRUE(warning.starts_with("Connection message " + c.reply)) << warning;
+    EXPECT_TRUE(warning.ends_with("\r\n\r\nSuppress these warnings?")) << warning;
+    EXPECT_EQ(p->Ftp.WarningAnswer, kAnswerNo);
+    EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
+    EXPECT_TRUE(p.platform.CallsOf("Beep").empty());
+    EXPECT_FALSE(p.client.StillExecuting());
+    if (c.peer != nullptr) {
+      EXPECT_EQ(CountOf(c.peer->CommandText(), "RNFR"), 0);
+    }
+  }
+  EXPECT_EQ(ReadFile(full.Home("track.kml")), "previous");
+  EXPECT_FALSE(fs::exists(peer.Home("track.kml")));
 }
 
 TEST(FtpFaults, AnsweringYesSuppressesLaterWarningsAndIgnoreErrorsShowsNone) {
@@ -232,43 +249,6 @@ TEST(FtpFaults, AnsweringYesSuppressesLaterWarningsAndIgnoreErrorsShowsNone) {
   quiet.Connect();
   FtpSetup_cmdUploadButton_Click(*quiet);
   EXPECT_TRUE(quiet.platform.Messages().empty());
-}
-
-TEST(FtpFaults, ServerNotRunningOrStalling) {
-  SilentListener stalling;
-  const struct {
-    std::string server;
-    const char* what;
-  } cases[] = {{"127.0.0.1:" + std::to_string(ClosedPort()), "nobody listening"},
-               {"127.0.0.1:" + std::to_string(stalling.Port()), "no answer"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Publisher p(c.server);
-    p->Ftp.RequestTimeoutMs = kShortTimeoutMs;
-    p.platform.msgAnswers.push_back(kAnswerNo);
-    p.SaveOutput("track.kml", "<kml/>");
-    p.Connect();
-    FtpSetup_cmdUploadButton_Click(*p);
-    ASSERT_EQ(p.Warnings().size(), 1u);
-    EXPECT_TRUE(p.Warnings()[0].starts_with("Connection message #0: ")) << p.Warnings()[0];
-    EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
-    EXPECT_FALSE(p.client.StillExecuting());
-  }
-}
-
-TEST(FtpFaults, ARefusedUploadKeepsThePreviousFileAndSendsNoRename) {
-  FtpPeer peer({.refuseUploads = true, .certificate = {}});
-  WriteFile(peer.Home("track.kml"), "previous");
-  Publisher p(peer.Server());
-  p.platform.msgAnswers.push_back(kAnswerNo);
-  p.Connect();
-  p.SaveOutput("track.kml", "<kml>new</kml>");
-  FtpSetup_cmdUploadButton_Click(*p);
-  ASSERT_EQ(p.Warnings().size(), 1u);
-  EXPECT_EQ(p.Warnings()[0], "Connection message #552: Disk full.\r\n\r\nSuppress these warnings?");
-  EXPECT_EQ(ReadFile(peer.Home("track.kml")), "previous");
-  EXPECT_TRUE(VerbsOf(peer.Commands(), "RNFR").empty());
-  EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
 }
 
 TEST(FtpFaults, ACommandWhileOneRunsIsDropped) {
@@ -295,7 +275,7 @@ TEST(FtpFaults, ACommandWhileOneRunsIsDropped) {
   EXPECT_GT(nested, 0);
   EXPECT_EQ(ReadFile(peer.Home("track.kml")), Bytes256());
   EXPECT_FALSE(fs::exists(peer.Home("nested")));
-  EXPECT_TRUE(VerbsOf(peer.Commands(), "MKD /nested").empty());
+  EXPECT_EQ(CountOf(peer.CommandText(), "MKD /nested"), 0);
 }
 
 TEST(FtpFaults, ASessionTheServerClosedIsMadeAgainByTheNextCommand) {
@@ -317,10 +297,7 @@ TEST(FtpFaults, AFailedDownloadLeavesTheLocalFileAsItWas) {
   Publisher p(peer.Server());
   p.Connect();
   FtpSetup_cmdMore_Click(*p);
-  const auto& list = p->frmFtpSetup.lstFTPdir.List;
-  const auto at = std::find(list.begin(), list.end(), "gone.kml");
-  ASSERT_NE(at, list.end());
-  p->frmFtpSetup.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
+  p.Select("gone.kml");
   fs::remove(peer.Home("gone.kml"));  // someone else removed it meanwhile
   const std::string local = p.folder.File("mine.kml");
   WriteFile(local, "my own file");
@@ -374,7 +351,7 @@ TEST(FtpTls, CommandsGoOverTlsWithATrustedCertificateOnly) {
   const auto commands = peer.Commands();
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands.front(), "AUTH SSL");  // nothing, the password least of all, before TLS
-  EXPECT_FALSE(VerbsOf(commands, "PROT P").empty());
+  EXPECT_GT(CountOf(peer.CommandText(), "PROT P"), 0);
 
   // The system's store does not know the test's certificate: the session never starts.
   Publisher stranger(peer.Server());
@@ -409,7 +386,7 @@ TEST(FtpLive, AutomaticUploadsKeepTheRate) {
     p.platform.now = start + at;
     Fix(*p, p.sent);
   }
-  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR ftptemp.kml").size(), 3u);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR ftptemp.kml"), 3);
   EXPECT_EQ(ReadFile(peer.Home("nmea.kml")), ReadFile(p.folder.File("nmea.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File nmea.kml uploaded to server (3)");
   EXPECT_TRUE(p.Warnings().empty());

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <filesystem>
@@ -91,6 +92,13 @@ int Process::Terminate(int timeoutMs, int signal) {
 int Process::WaitExit(int timeoutMs) {
   if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) return -1;
   return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+std::string Process::ReadLine(int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!process_.canReadLine() && process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+  }
+  return process_.canReadLine() ? process_.readLine().trimmed().toStdString() : "";
 }
 
 std::string Process::Stderr() { return process_.readAllStandardError().toStdString(); }

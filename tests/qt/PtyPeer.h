@@ -59,6 +59,8 @@ class Process {
   // SIGTERM (or `signal`) and the exit status (-1 when it did not end within the time).
   int Terminate(int timeoutMs = 10000, int signal = SIGTERM);
   int WaitExit(int timeoutMs);
+  // The next line of its standard output, without the line end; empty when none comes in time.
+  std::string ReadLine(int timeoutMs);
   std::string Stderr();
 
  private:
