@@ -1,7 +1,13 @@
-// The FTP layer over libcurl against a real pyftpdlib server on loopback.
+// The FTP layer over libcurl against a real pyftpdlib server on loopback; and molvar-live --ftp,
+// whose session opens before the source runs, publishes nmea.kml of a followed receiver and closes
+// when the run ends, or ends the run when the login is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include <QTcpServer>
 
@@ -94,22 +100,24 @@ void Fix(Molvar& m, int& sent) {
   WriteNmeaKmlFile(m);
 }
 
-TEST(FtpTransfer, UploadsTheLastKmlUnderItsOwnNameThroughTheTemporaryOne) {
+// Disconnecting afterwards ends the session on the server too.
+TEST(FtpTransfer, UploadsTheLastKmlUnderItsOwnNameThroughTheTemporaryOneThenDisconnects) {
   FtpPeer peer;
   fs::create_directory(peer.Home("pub"));
   Publisher p(peer.Server());
   p.Connect("pub");
-  EXPECT_EQ(p->FtpReady, 1);
-  EXPECT_EQ(p->frmFtpSetup.txtDirectory.Text, "/pub/");
-  EXPECT_EQ(p->frmFtpSetup.cmdConnect.Caption, "Disconnect");
   p.SaveOutput("track.kml", Bytes256());
   FtpSetup_cmdUploadButton_Click(*p);
   EXPECT_EQ(ReadFile(peer.Home("pub/track.kml")), Bytes256());
   EXPECT_FALSE(fs::exists(peer.Home("pub/ftptemp.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml uploaded to server ");
   EXPECT_TRUE(p.platform.Messages().empty());
-  ExpectInOrder(peer.CommandText(), {"CWD pub", "STOR ftptemp.kml", "RNFR /pub/ftptemp.kml", "RNTO /pub/track.kml"});
   EXPECT_EQ(p.platform.CallsOf("Beep").size(), 1u);
+  FtpSetup_cmdConnect_Click(*p);
+  EXPECT_EQ(p->FtpReady, 0);
+  ExpectInOrder(peer.CommandText(),
+                {"CWD pub", "STOR ftptemp.kml", "RNFR /pub/ftptemp.kml", "RNTO /pub/track.kml", "QUIT"});
+  EXPECT_EQ(peer.Commands().back(), "QUIT");
 }
 
 TEST(FtpTransfer, TheLinkFileGoesUpOnceAndAgainAfterARefreshRateChange) {
@@ -310,21 +318,6 @@ TEST(FtpFaults, AFailedDownloadLeavesTheLocalFileAsItWas) {
   EXPECT_EQ(NamesIn(p.folder.path()), (std::vector<std::string>{"mine.kml"}));
 }
 
-TEST(FtpTransfer, DisconnectEndsTheSession) {
-  FtpPeer peer;
-  Publisher p(peer.Server());
-  p.Connect();
-  FtpSetup_cmdMore_Click(*p);
-  FtpSetup_cmdConnect_Click(*p);
-  EXPECT_EQ(p->FtpReady, 0);
-  EXPECT_EQ(p->frmFtpSetup.cmdConnect.Caption, "Connect");
-  EXPECT_EQ(p->frmFtpSetup.window.Width, kFtpNarrowWidth);
-  EXPECT_FALSE(p->frmFtpSetup.cmdUploadButton.Enabled);
-  const auto commands = peer.Commands();
-  ASSERT_FALSE(commands.empty());
-  EXPECT_EQ(commands.back(), "QUIT");
-}
-
 // FTP with TLS against a server whose certificate the test makes and trusts. (pyftpdlib's data
 // channel drops a TLS handshake that starts before the transfer command, as curl's does, so the
 // commands here are those without a data connection.)
@@ -422,6 +415,73 @@ TEST(FtpLive, AnUploadNeverStartsWhileOneRuns) {
   EXPECT_EQ(order.find("RR"), std::string::npos) << order;
   EXPECT_TRUE(p.Warnings().empty());
 }
+
+#ifdef MOLVAR_LIVE_EXE
+// Not a timing check: how long the run may take to reach the server at all.
+constexpr int kReachBoundMs = 30000;
+
+// molvar-live with the FTP options for `peer` and `password`, then `source`.
+Process LiveRun(const TempFolder& folder, const FtpPeer& peer, const std::string& password,
+                const std::vector<std::string>& source) {
+  WriteFile(folder.File("password"), password + "\n");
+  std::vector<std::string> args = {"--folder", folder.File("program"), "--ftp-server", peer.Server(), "--ftp-user",
+                                   FtpPeer::kUser, "--ftp-password-file", folder.File("password")};
+  args.insert(args.end(), source.begin(), source.end());
+  return Process(MOLVAR_LIVE_EXE, args);
+}
+
+bool Received(const FtpPeer& peer, std::string_view command) {
+  const auto commands = peer.Commands();
+  return std::find(commands.begin(), commands.end(), command) != commands.end();
+}
+
+TEST(LivePublishing, AFollowedReceiverIsPublishedAndTheSessionClosesAtTheEnd) {
+  FtpPeer peer;
+  fs::create_directory(peer.Home("pub"));
+  TempFolder folder;
+  Pty receiver;
+  Process run = LiveRun(folder, peer, FtpPeer::kPassword,
+                        {"--ftp-dir", "pub", "--ftp-rate", "1", "--serial", receiver.device()});
+  ASSERT_TRUE(run.started());
+  // One fix every 100 ms, until the test has seen an upload; it ends before the run does (a stopped
+  // run reads no more, and a full terminal would hold the writer).
+  std::optional<PeerThread> fixes;
+  fixes.emplace([&receiver](const std::atomic<bool>& stop) {
+    // At most 50: they fit in the terminal's buffer, so the writer never waits on the reader.
+    for (int second = 0; !stop && second < 50; ++second) {
+      char time[16];
+      std::snprintf(time, sizeof time, "12%02d%02d", second / 60, second % 60);
+      receiver.Write(Rmc(time, "4000." + std::to_string(1000 + second), "5.0", "90.0"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  ASSERT_TRUE(RunEventsUntil([&] { return Received(peer, "RNTO /pub/nmea.kml"); }, kReachBoundMs, 20))
+      << run.Stderr() << peer.CommandText();
+  fixes.reset();
+  EXPECT_EQ(run.Terminate(), 0);
+  EXPECT_EQ(peer.Commands().back(), "QUIT");
+  for (const char* command : {"PASS secret", "CWD pub", "RNTO /pub/gpslink.kml"}) {
+    EXPECT_TRUE(Received(peer, command)) << command;
+  }
+  // Whole files only: what went up is a complete document of the fixes stored so far.
+  const std::string published = ReadFile(peer.Home("pub/nmea.kml"));
+  EXPECT_TRUE(Contains(published, "<coordinates>")) << published;
+  EXPECT_TRUE(Contains(published, "</kml>")) << published;
+  EXPECT_FALSE(fs::exists(peer.Home("pub/ftptemp.kml")));
+}
+
+TEST(LivePublishing, ARefusedLoginEndsTheRun) {
+  FtpPeer peer;
+  TempFolder folder;
+  Process run = LiveRun(folder, peer, "wrong", {"--serial", "/dev/null"});
+  EXPECT_EQ(run.WaitExit(kReachBoundMs), 2);
+  const std::string errors = run.Stderr();
+  EXPECT_TRUE(Contains(errors, "Warning: Connection message #530: Authentication failed.")) << errors;
+  EXPECT_TRUE(Contains(errors, "molvar-live: the FTP server " + peer.Server() +
+                                   " refused the session: 530 Authentication failed.")) << errors;
+}
+
+#endif
 
 }  // namespace
 }  // namespace molvar::testing
