@@ -152,30 +152,31 @@ TEST(FtpConnect, SlashesAreAddedWhereTheyAreMissing) {
   }
 }
 
-TEST(FtpConnect, AnEmptyFieldDoesNothingAtAll) {
+// An empty field: nothing at all; no internet: the box with the time.
+TEST(FtpConnect, AnEmptyFieldOrNoInternetConnectsNothing) {
   const struct {
     const char *server, *user, *password;
-  } cases[] = {{"ftp.example.org", "ann", ""}, {"ftp.example.org", "", "pw"}, {"", "ann", "pw"}};
+    bool internet;
+    std::vector<std::string> boxes;
+  } cases[] = {{"ftp.example.org", "ann", "", true, {}},
+               {"ftp.example.org", "", "pw", true, {}},
+               {"", "ann", "pw", true, {}},
+               {"ftp.example.org", "ann", "pw", false,
+                {"Cannot connect|No internet connection available.\r\n      Time: 13:05:09"}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.server) + "|" + c.user + "|" + c.password);
     FtpProgram p;
+    p.platform.internet = c.internet;
+    p.platform.now = 45000LL * 86400 + 13 * 3600 + 5 * 60 + 9;
     p.Fill(c.server, c.user, c.password);
     p.Click("cmdConnect");
     EXPECT_EQ(p->FtpReady, 0);
     EXPECT_TRUE(p.client.settings.empty());
-    EXPECT_TRUE(p.platform.Messages().empty());
+    EXPECT_TRUE(p.client.commands.empty());
+    EXPECT_EQ(p.Boxes(), c.boxes);
     EXPECT_EQ(p.Window().cmdConnect.Caption, "Connect");
     EXPECT_FALSE(p.Window().cmdMore.Enabled);
   }
-}
-
-TEST(FtpConnect, WithoutInternetTheCannotConnectBoxWithTheTime) {
-  FtpProgram p;
-  p.platform.internet = false;
-  p.platform.now = 45000LL * 86400 + 13 * 3600 + 5 * 60 + 9;
-  p.Connect();
-  EXPECT_EQ(p.Boxes(), std::vector<std::string>{"Cannot connect|No internet connection available.\r\n      Time: 13:05:09"});
-  EXPECT_EQ(p->FtpReady, 0);
-  EXPECT_TRUE(p.client.commands.empty());
 }
 
 TEST(FtpExec, TheKeepTryingQuestionComesOncePerRun) {

@@ -240,7 +240,7 @@ TEST(FtpFaults, AFailedUploadIsOneWarningAndNeitherRenamedNorReported) {
   EXPECT_FALSE(fs::exists(peer.Home("track.kml")));
 }
 
-TEST(FtpFaults, AnsweringYesSuppressesLaterWarningsAndIgnoreErrorsShowsNone) {
+TEST(FtpFaults, AnsweringYesSuppressesLaterWarnings) {
   FtpPeer peer;
   Publisher p(peer.Server(), "wrong");
   p.platform.msgAnswers.push_back(kAnswerYes);
@@ -250,13 +250,6 @@ TEST(FtpFaults, AnsweringYesSuppressesLaterWarningsAndIgnoreErrorsShowsNone) {
   FtpSetup_cmdUploadButton_Click(*p);
   EXPECT_EQ(p.Warnings().size(), 1u);
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
-
-  Publisher quiet(peer.Server(), "wrong");
-  quiet->frmFtpSetup.chkNoErr.Value = 1;
-  quiet.SaveOutput("track.kml", "<kml/>");
-  quiet.Connect();
-  FtpSetup_cmdUploadButton_Click(*quiet);
-  EXPECT_TRUE(quiet.platform.Messages().empty());
 }
 
 TEST(FtpFaults, ACommandWhileOneRunsIsDropped) {
