@@ -79,10 +79,13 @@ struct FtpProgram : TestProgram {
     ASSERT_NE(event, nullptr) << control;
     Fire(*m, *event);
   }
+  void Connect(const std::string& directory = "") {
+    Fill("ftp.example.org", "ann", "pw", directory);
+    Click("cmdConnect");
+  }
   // Connected and wide, with the listing of `entries` shown.
   void ConnectWide(const std::string& entries) {
-    Fill("ftp.example.org", "ann", "pw");
-    Click("cmdConnect");
+    Connect();
     client.listing = entries;
     Click("cmdMore");
     client.commands.clear();
@@ -149,31 +152,31 @@ TEST(FtpConnect, SlashesAreAddedWhereTheyAreMissing) {
   }
 }
 
-TEST(FtpConnect, AnEmptyFieldDoesNothingAtAll) {
+// An empty field: nothing at all; no internet: the box with the time.
+TEST(FtpConnect, AnEmptyFieldOrNoInternetConnectsNothing) {
   const struct {
     const char *server, *user, *password;
-  } cases[] = {{"ftp.example.org", "ann", ""}, {"ftp.example.org", "", "pw"}, {"", "ann", "pw"}};
+    bool internet;
+    std::vector<std::string> boxes;
+  } cases[] = {{"ftp.example.org", "ann", "", true, {}},
+               {"ftp.example.org", "", "pw", true, {}},
+               {"", "ann", "pw", true, {}},
+               {"ftp.example.org", "ann", "pw", false,
+                {"Cannot connect|No internet connection available.\r\n      Time: 13:05:09"}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.server) + "|" + c.user + "|" + c.password);
     FtpProgram p;
+    p.platform.internet = c.internet;
+    p.platform.now = 45000LL * 86400 + 13 * 3600 + 5 * 60 + 9;
     p.Fill(c.server, c.user, c.password);
     p.Click("cmdConnect");
     EXPECT_EQ(p->FtpReady, 0);
     EXPECT_TRUE(p.client.settings.empty());
-    EXPECT_TRUE(p.platform.Messages().empty());
+    EXPECT_TRUE(p.client.commands.empty());
+    EXPECT_EQ(p.Boxes(), c.boxes);
     EXPECT_EQ(p.Window().cmdConnect.Caption, "Connect");
     EXPECT_FALSE(p.Window().cmdMore.Enabled);
   }
-}
-
-TEST(FtpConnect, WithoutInternetTheCannotConnectBoxWithTheTime) {
-  FtpProgram p;
-  p.platform.internet = false;
-  p.platform.now = 45000LL * 86400 + 13 * 3600 + 5 * 60 + 9;
-  p.Fill("ftp.example.org", "ann", "pw");
-  p.Click("cmdConnect");
-  EXPECT_EQ(p.Boxes(), std::vector<std::string>{"Cannot connect|No internet connection available.\r\n      Time: 13:05:09"});
-  EXPECT_EQ(p->FtpReady, 0);
-  EXPECT_TRUE(p.client.commands.empty());
 }
 
 TEST(FtpExec, TheKeepTryingQuestionComesOncePerRun) {
@@ -183,8 +186,7 @@ TEST(FtpExec, TheKeepTryingQuestionComesOncePerRun) {
   } cases[] = {{kAnswerYes, 1}, {kAnswerNo, 0}};
   for (const auto& c : cases) {
     FtpProgram p;
-    p.Fill("ftp.example.org", "ann", "pw");
-    p.Click("cmdConnect");
+    p.Connect();
     p.platform.internet = false;
     p.platform.msgAnswers.push_back(c.answer);
     EXPECT_FALSE(Exec(*p, "DIR"));
@@ -203,8 +205,7 @@ TEST(FtpExec, TestModeShowsCommandsAndStates) {
   FtpProgram p;
   p->TestMode = kTestModeOn;
   p->frmMain.txtTest.Text.clear();
-  p.Fill("ftp.example.org", "ann", "pw", "pub");
-  p.Click("cmdConnect");
+  p.Connect("pub");
   p.client.failures["DIR"] = {550, "No such directory."};
   p.platform.msgAnswers.push_back(kAnswerNo);
   Exec(*p, "DIR");
@@ -227,8 +228,7 @@ TEST(FtpStates, StatusTexts) {
 
 TEST(FtpWindow, TheListingFillsTheListWithItsTwoHeaderLines) {
   FtpProgram p;
-  p.Fill("ftp.example.org", "ann", "pw", "pub");
-  p.Click("cmdConnect");
+  p.Connect("pub");
   p.client.listing = "a.kml\r\nsub/\r\nb c.kml";
   p.Click("cmdMore");
   EXPECT_EQ(p.Window().cmdMore.Caption, "Less <<<");
@@ -341,8 +341,7 @@ TEST(FtpWindow, UploadOfAChosenFile) {
 
 TEST(FtpUpload, TheLastOutputTravelsUnderTheTemporaryName) {
   FtpProgram p;
-  p.Fill("ftp.example.org", "ann", "pw", "pub");
-  p.Click("cmdConnect");
+  p.Connect("pub");
   p->OutputPath = p.folder.File("walk.kml");
   p->OutputName = "walk.kml";
   p->OutputFormat = kFormatKml;
@@ -366,8 +365,7 @@ TEST(FtpUpload, TheAgwPollWaitsWhileTheFileTravels) {
   } cases[] = {{kModeAgw, true, false}, {kModeAgw, false, false}, {kModeConvertTracks, true, true}};
   for (const auto& c : cases) {
     FtpProgram p;
-    p.Fill("ftp.example.org", "ann", "pw");
-    p.Click("cmdConnect");
+    p.Connect();
     p->ProgramMode = c.mode;
     p->OutputPath = p.folder.File("AGWdata.kml");
     p->OutputName = "AGWdata.kml";
@@ -383,43 +381,39 @@ TEST(FtpUpload, TheAgwPollWaitsWhileTheFileTravels) {
   }
 }
 
-TEST(FtpUpload, OnlyKmlAndNothingWithoutAnOutput) {
-  FtpProgram p;
-  p.Fill("ftp.example.org", "ann", "pw");
-  p.Click("cmdConnect");
-  p->OutputPath = p.folder.File("walk.gpx");
-  p->OutputName = "walk.gpx";
-  p->OutputFormat = kFormatGpx;
-  p.Click("cmdUploadButton");
-  EXPECT_EQ(p.Boxes(), std::vector<std::string>{"Sorry|You can only ftp KML files to a server."});
-  p->OutputPath.clear();
-  p->OutputFormat = kFormatKml;
-  p.Click("cmdUploadButton");
-  EXPECT_TRUE(p.client.commands.empty());
-}
-
-TEST(FtpUpload, ARefusedUploadIsNotRenamedNorReportedAsUploaded) {
-  FtpProgram p;
-  p.Fill("ftp.example.org", "ann", "pw");
-  p.Click("cmdConnect");
-  p->OutputPath = p.folder.File("walk.kml");
-  p->OutputName = "walk.kml";
-  p->frmFtpSetup.chkNoErr.Value = 1;
-  p.client.failures["PUT"] = {552, "Disk full."};
-  p.Click("cmdUploadButton");
-  EXPECT_EQ(p.client.commands.size(), 1u);
-  EXPECT_EQ(p.Window().txtFTPinfo.Text, " File walk.kml not uploaded ");
-  EXPECT_TRUE(p.platform.Messages().empty());
-  EXPECT_TRUE(p.platform.CallsOf("Beep").empty());
-}
-
-TEST(FtpUpload, BeforeConnectingNothingIsSent) {
-  FtpProgram p;
-  p->OutputPath = p.folder.File("walk.kml");
-  p->OutputName = "walk.kml";
-  p.Click("cmdUploadButton");
-  EXPECT_TRUE(p.client.commands.empty());
-  EXPECT_EQ(p.Window().txtFTPinfo.Text, " File walk.kml not uploaded ");
+// What stops an upload of the last output: not a KML file, no output yet, the PUT refused (with
+// errors ignored: no box either), no session. Nothing is renamed and nothing beeps.
+TEST(FtpUpload, RefusedOrImpossibleUploadsAreNotRenamedNorReportedAsUploaded) {
+  const struct {
+    std::string name, output;  // output empty: none yet
+    int16_t format;
+    bool connected, putFails;
+    std::string box, info;  // info empty: as it was
+  } cases[] = {
+      {"gpx", "walk.gpx", kFormatGpx, true, false, "Sorry|You can only ftp KML files to a server.", ""},
+      {"no output", "", kFormatKml, true, false, "", ""},
+      {"PUT refused", "walk.kml", kFormatKml, true, true, "", " File walk.kml not uploaded "},
+      {"not connected", "walk.kml", kFormatKml, false, false, "", " File walk.kml not uploaded "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FtpProgram p;
+    if (c.connected) p.Connect();
+    p->OutputPath = c.output.empty() ? "" : p.folder.File(c.output);
+    p->OutputName = c.output;
+    p->OutputFormat = c.format;
+    if (c.putFails) {
+      p->frmFtpSetup.chkNoErr.Value = 1;
+      p.client.failures["PUT"] = {552, "Disk full."};
+    }
+    const std::string infoBefore = p.Window().txtFTPinfo.Text;
+    p.Click("cmdUploadButton");
+    const std::vector<std::string> sent = {"PUT \"" + p->OutputPath + "\" \"ftptemp.kml\""};
+    EXPECT_EQ(p.client.commands, c.putFails ? sent : std::vector<std::string>{});
+    EXPECT_EQ(p.Boxes(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+    EXPECT_EQ(p.Window().txtFTPinfo.Text, c.info.empty() ? infoBefore : c.info);
+    EXPECT_TRUE(p.platform.CallsOf("Beep").empty());
+  }
 }
 
 TEST(FtpDisconnect, ClosesNarrowsAndShutdownClosesToo) {
@@ -431,6 +425,8 @@ TEST(FtpDisconnect, ClosesNarrowsAndShutdownClosesToo) {
   EXPECT_EQ(p.Window().cmdMore.Caption, "More >>>");
   EXPECT_EQ(p.Window().window.Width, kFtpNarrowWidth);
   EXPECT_FALSE(p.Window().cmdMore.Enabled);
+  EXPECT_FALSE(p.Window().cmdUploadButton.Enabled);
+  EXPECT_EQ(p.Window().cmdConnect.Caption, "Connect");
   // Nothing to close: no command.
   CloseFtp(*p);
   EXPECT_EQ(p.client.commands.size(), 1u);
@@ -439,8 +435,7 @@ TEST(FtpDisconnect, ClosesNarrowsAndShutdownClosesToo) {
 TEST(FtpDisconnect, ShutdownEndsTheSessionLast) {
   FtpProgram p;
   p->TestMode = kTestModeOn;
-  p.Fill("ftp.example.org", "ann", "pw");
-  p.Click("cmdConnect");
+  p.Connect();
   p->frmMain.txtTest.Text.clear();
   Form_Unload(*p);
   EXPECT_EQ(p.client.commands, std::vector<std::string>{"CLOSE"});
@@ -509,8 +504,7 @@ TEST(FtpProtocolChoice, StoredInItsOwnFileAndRefusedWhereNotOffered) {
   p.Window().cmbProtocol.ListIndex = 1;
   p.Click("cmbProtocol");
   EXPECT_EQ(ReadFile(p.folder.File("ftp.ini")), "protocol = 1\r\nca file = \r\n");
-  p.Fill("ftp.example.org", "ann", "pw");
-  p.Click("cmdConnect");
+  p.Connect();
   ASSERT_EQ(p.client.settings.size(), 1u);
   EXPECT_EQ(p.client.settings[0].protocol, FtpProtocol::ExplicitTls);
 }

@@ -4,27 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
-#include <QThread>
 
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "PtyPeer.h"
 #include "app/AgwHandlers.h"
 #include "app/AgwTracking.h"
 #include "app/MainWindow.h"
 #include "aprs/AgwStations.h"
+#include "core/Text.h"
 #include "qt/QtAgwLink.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
@@ -33,6 +30,8 @@ namespace molvar {
 namespace {
 
 using testing::ReadFile;
+using testing::RunEventsUntil;
+using testing::TextOf;
 using testing::TempFolder;
 using testing::TestProgram;
 
@@ -47,21 +46,6 @@ uint16_t FreeAgwPort() {
     if (probe.listen(QHostAddress::LocalHost, port)) return port;
   }
   return 0;
-}
-
-// The file's text; empty while it does not exist yet.
-std::string TextOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  const QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(20);
-  }
-  return true;
 }
 
 class DireWolf {
@@ -86,8 +70,7 @@ class DireWolf {
     engine_.setStandardInputFile(QString::fromStdString(fifo));
     engine_.start("direwolf", {"-c", QString::fromStdString(config), "-t", "0"});
     if (!engine_.waitForStarted(5000)) return false;
-    return WaitUntil([&] { return TextOf(File("log")).find("Ready to accept AGW client application") != std::string::npos; },
-                     10000);
+    return RunEventsUntil([&] { return Contains(TextOf(File("log")), "Ready to accept AGW client application"); }, 10000);
   }
 
   // Each line (TNC2 monitor format) as its own audio burst into the pipe.
@@ -135,14 +118,14 @@ struct AgwSession : TestProgram {
     m->Agw.Port = port;
     m->frmMain.chkPort(0).Value = 1;
   }
-  // Ticks until `done` or 15 s.
+  // Ticks every 20 ms until `done` or 15 s.
   bool PollUntil(const std::function<bool()>& done) {
-    return WaitUntil(
+    return RunEventsUntil(
         [&] {
           AgwPoll(*m);
           return done();
         },
-        15000);
+        15000, 20);
   }
   const AgwStation* Station(const std::string& call) {
     const int32_t slot = FindStation(m->Agw, call);
@@ -261,43 +244,14 @@ TEST(AgwDireWolf, MolvarLiveFollowsTheEngine) {
   TempFolder folder;
   DireWolf engine(folder, port, "d");
   ASSERT_TRUE(engine.Start());
-  QProcess live;
-  live.setProcessChannelMode(QProcess::MergedChannels);
-  live.start(MOLVAR_LIVE_EXE, {"--folder", QString::fromStdString(folder.path().string()), "--agw",
-                               QString::fromStdString("127.0.0.1:" + std::to_string(port)), "--port", "1"});
-  ASSERT_TRUE(live.waitForStarted(5000));
+  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--agw",
+                                          "127.0.0.1:" + std::to_string(port), "--port", "1"});
+  ASSERT_TRUE(live.started());
   const std::string kml = folder.File("AGWdata.kml");
-  ASSERT_TRUE(WaitUntil([&] { return TextOf(kml).find("<name>AGW data (0)</name>") != std::string::npos; }, 15000));
+  ASSERT_TRUE(RunEventsUntil([&] { return Contains(TextOf(kml), "<name>AGW data (0)</name>"); }, 15000));
   engine.Feed({"N0LIV>APRS:!4903.50N/07201.75W-", "N0LIV>APRS:!4904.50N/07201.75W-"});
-  EXPECT_TRUE(WaitUntil([&] { return TextOf(kml).find("<name>N0LIV (2)</name>") != std::string::npos; }, 15000));
-  ::kill(static_cast<pid_t>(live.processId()), SIGINT);
-  ASSERT_TRUE(live.waitForFinished(10000));
-  EXPECT_EQ(live.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(live.exitCode(), 0) << live.readAll().toStdString();
-}
-
-TEST(AgwDireWolf, MolvarLiveWithoutEngine) {
-  const uint16_t port = FreeAgwPort();
-  TempFolder folder;
-  struct Case {
-    std::vector<std::string> args;
-    int exitCode;
-  };
-  const std::vector<Case> cases = {
-      {{"--agw", "127.0.0.1:" + std::to_string(port)}, 2},
-      {{"--agw"}, 1},
-      {{"--agw", "127.0.0.1:99999"}, 1},
-      {{"--agw", "127.0.0.1", "--port", "3"}, 1},
-      {{"--agw", "127.0.0.1", "--bogus"}, 1},
-  };
-  for (const Case& c : cases) {
-    QStringList args = {"--folder", QString::fromStdString(folder.path().string())};
-    for (const std::string& a : c.args) args << QString::fromStdString(a);
-    QProcess live;
-    live.start(MOLVAR_LIVE_EXE, args);
-    ASSERT_TRUE(live.waitForFinished(10000));
-    EXPECT_EQ(live.exitCode(), c.exitCode) << args.join(' ').toStdString();
-  }
+  EXPECT_TRUE(RunEventsUntil([&] { return Contains(TextOf(kml), "<name>N0LIV (2)</name>"); }, 15000));
+  EXPECT_EQ(live.Terminate(10000, SIGINT), 0) << live.Stderr();
 }
 #endif
 

@@ -2,69 +2,39 @@
 // a free loopback port), through libcurl: pages written by hand, and a server that misbehaves.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "PtyPeer.h"
 #include "app/AprsWebHandlers.h"
 #include "qt/CurlHttpClient.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
 
-extern char** environ;
-
 namespace molvar {
 namespace {
 
+using testing::RunEventsUntil;
+
 std::string Page(const std::string& name) { return testing::ReadFile(std::string(MOLVAR_GOLDEN_DIR) + "/aprsweb/" + name); }
 
-// Polls `ready` every few milliseconds for at most `seconds`: a bound, not a measurement.
-template <typename F>
-bool WaitFor(F ready, int seconds = 20) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
-// The test's lookup service; ended by its process id.
+// The test's lookup service: it tells its port in a file, serves current.html the way the file
+// "mode" says and logs each request.
 class LookupServer {
  public:
-  LookupServer() {
-    const std::string script = std::string(MOLVAR_SOURCE_DIR) + "/tests/qt/aprsweb_server.py";
-    const std::string folder = dir.path().string();
-    std::vector<char*> argv = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                               const_cast<char*>(folder.c_str()), nullptr};
-    if (posix_spawnp(&pid_, "python3", nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    const bool started = pid_ > 0 && WaitFor([&] { return std::filesystem::exists(dir.File("port")); });
-    if (started) port_ = testing::ReadFile(dir.File("port"));
+  LookupServer()
+      : process_("python3", {std::string(MOLVAR_SOURCE_DIR) + "/tests/qt/aprsweb_server.py", dir.path().string()}) {
+    if (process_.started() && RunEventsUntil([&] { return std::filesystem::exists(dir.File("port")); }, 20000)) {
+      port_ = testing::ReadFile(dir.File("port"));
+    }
   }
-  ~LookupServer() { Stop(); }
-  LookupServer(const LookupServer&) = delete;
-  LookupServer& operator=(const LookupServer&) = delete;
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
+  void Stop() { process_.Terminate(); }
   bool Running() const { return !port_.empty(); }
   std::string Host() const { return "http://127.0.0.1:" + port_; }
   void Serve(const std::string& page, const std::string& mode = "page") {
     testing::WriteFile(dir.File("current.html"), Page(page));
-    testing::WriteFile(dir.File("mode"), mode);
+    Mode(mode);
   }
   void Mode(const std::string& mode) { testing::WriteFile(dir.File("mode"), mode); }
   std::string Log() const { return testing::ReadFile(dir.File("requests.log")); }
@@ -72,55 +42,62 @@ class LookupServer {
   testing::TempFolder dir;
 
  private:
-  pid_t pid_ = -1;
+  testing::Process process_;
   std::string port_;
 };
 
 constexpr HttpLimits kShortLimits{1000, 1500, 5, std::size_t{4} << 20};
 
+// What the server does (a mode of aprsweb_server.py serving location-plain.html), what the client
+// reports of it, and the status line the lookup shows.
+struct ServerFault {
+  std::string mode;
+  int status;
+  std::string error;
+  int retryAfter;
+  std::string body;  // half a page is no page: a failed transfer has none
+  std::string statusText;
+};
+
+std::vector<ServerFault> ServerFaults() {
+  const std::string page = Page("location-plain.html");
+  const std::string failed = " An error occurred in communicating with web page (";
+  return {
+      {"page", 200, "", -1, page, " Findu has responded with location data"},
+      {"stall", 0, "the server did not answer in time", -1, "", failed + "the server did not answer in time)."},
+      {"close", 200, "the connection closed before the whole page came", -1, "",
+       failed + "the connection closed before the whole page came)."},
+      {"404", 404, "", -1, "<HTML>error</HTML>", " Findu answered with an error (HTTP 404)."},
+      {"500", 500, "", -1, "<HTML>error</HTML>", " Findu answered with an error (HTTP 500)."},
+      {"429", 429, "", 7, "slow down", " Findu is busy (HTTP 429): polling paused for 7 s."},
+      {"redirect", 302, "too many redirections", -1, "", failed + "too many redirections)."},
+      {"huge", 200, "the page is larger than 4 MiB", -1, "", failed + "the page is larger than 4 MiB)."},
+      {"nul", 200, "", -1, page + testing::Bytes("\0\0binary"), " Findu sent binary data, not a web page."},
+  };
+}
+
+bool Finished(CurlHttpClient& http) { return RunEventsUntil([&] { return http.Done(); }, 20000); }
+
 TEST(CurlHttpClient, AnswersAndFaultsOfARealServer) {
   LookupServer server;
   ASSERT_TRUE(server.Running());
-  struct Case {
-    const char* mode;
-    int status;
-    const char* error;
-    int retryAfter;
-  };
-  const Case cases[] = {
-      {"page", 200, "", -1},
-      {"stall", 0, "the server did not answer in time", -1},
-      {"close", 200, "the connection closed before the whole page came", -1},
-      {"404", 404, "", -1},
-      {"500", 500, "", -1},
-      {"429", 429, "", 7},
-      {"redirect", 302, "too many redirections", -1},
-      {"huge", 200, "the page is larger than 4 MiB", -1},
-      {"nul", 200, "", -1},
-  };
   server.Serve("location-plain.html");
   CurlHttpClient http("17.0", kShortLimits);
-  for (const Case& c : cases) {
+  for (const ServerFault& c : ServerFaults()) {
     SCOPED_TRACE(c.mode);
     server.Mode(c.mode);
     http.Start(server.Host() + "/cgi-bin/find.cgi?call=N0CALL-9");
-    ASSERT_TRUE(WaitFor([&] { return http.Done(); }));
+    ASSERT_TRUE(Finished(http));
     EXPECT_EQ(http.Status(), c.status);
     EXPECT_EQ(http.Error(), c.error);
     EXPECT_EQ(http.RetryAfterSeconds(), c.retryAfter);
-    const std::string mode = c.mode;
-    std::string body;  // half a page is no page: a failed transfer has none
-    if (mode == "page") body = Page("location-plain.html");
-    if (mode == "nul") body = Page("location-plain.html") + testing::Bytes("\0\0binary");
-    if (mode == "404" || mode == "500") body = "<HTML>error</HTML>";
-    if (mode == "429") body = "slow down";
-    EXPECT_EQ(http.Body(), body);
+    EXPECT_EQ(http.Body(), c.body);
   }
   EXPECT_NE(server.Log().find("/cgi-bin/find.cgi?call=N0CALL-9 Molvar/17.0\n"), std::string::npos) << server.Log();
   const std::string host = server.Host();
   server.Stop();
   http.Start(host + "/");
-  ASSERT_TRUE(WaitFor([&] { return http.Done(); }));
+  ASSERT_TRUE(Finished(http));
   EXPECT_EQ(http.Error(), "the server cannot be reached");
 }
 
@@ -140,6 +117,13 @@ struct WebProgram {
   Molvar& m() { return *t; }
 };
 
+void ExpectOgrReads(const std::string& path, const std::vector<std::string>& inOrder, const std::string& options = "") {
+  int status = 0;
+  const std::string info = testing::RunCommand("ogrinfo -ro -al " + options + " '" + path + "' 2>&1", &status);
+  EXPECT_EQ(status, 0) << info;
+  testing::ExpectInOrder(info, inOrder);
+}
+
 TEST(AprsWebOverHttp, LocationTrackAndNearestFiles) {
   LookupServer server;
   ASSERT_TRUE(server.Running());
@@ -154,41 +138,30 @@ TEST(AprsWebOverHttp, LocationTrackAndNearestFiles) {
   ASSERT_EQ(w.m().Track.PointCount, 3);
   const std::string track = w.t.folder.File("N0CALL-9.kml");
   testing::ExpectWellFormedXml(track);
-  int status = 0;
-  const std::string ogr = testing::RunCommand("ogrinfo -ro -al -so '" + track + "' 2>&1", &status);
-  EXPECT_EQ(status, 0) << ogr;
+  ExpectOgrReads(track, {"Feature Count:"}, "-so");
 
   server.Serve("nearest.html");
   cmdGrabNearest_Click(w.m());
   EXPECT_EQ(testing::ReadFile(w.m().OutputPath), Page("nearest-N0CALL-9.kml"));
   testing::ExpectWellFormedXml(w.m().OutputPath);
-  const std::string near = testing::RunCommand("ogrinfo -ro -al '" + w.m().OutputPath + "' 2>&1", &status);
-  EXPECT_EQ(status, 0) << near;
-  EXPECT_NE(near.find("Feature Count: 2"), std::string::npos) << near;
-  testing::ExpectInOrder(near, {"Name (String) = K1ABC-7", "POINT Z (-122.5123 45.5012 0)", "Name (String) = W7XYZ",
-                         "POINT Z (-122.45 45.4 0)"});
+  ExpectOgrReads(w.m().OutputPath, {"Feature Count: 2", "Name (String) = K1ABC-7", "POINT Z (-122.5123 45.5012 0)",
+                                    "Name (String) = W7XYZ", "POINT Z (-122.45 45.4 0)"});
 }
 
-TEST(AprsWebOverHttp, FaultsAreStatusTextsAndThePollCycleGoesOn) {
+// Each fault leaves no point and no file behind and the poll going; the next answer is taken. A
+// server that is not there at all is one more status text.
+TEST(AprsWebOverHttp, ServerFaultsAreStatusTextsAndThePollCycleGoesOn) {
   LookupServer server;
   ASSERT_TRUE(server.Running());
-  const std::pair<const char*, const char*> cases[] = {
-      {"stall", " An error occurred in communicating with web page (the server did not answer in time)."},
-      {"close", " An error occurred in communicating with web page (the connection closed before the whole page came)."},
-      {"404", " Findu answered with an error (HTTP 404)."},
-      {"500", " Findu answered with an error (HTTP 500)."},
-      {"429", " Findu is busy (HTTP 429): polling paused for 7 s."},
-      {"redirect", " An error occurred in communicating with web page (too many redirections)."},
-      {"huge", " An error occurred in communicating with web page (the page is larger than 4 MiB)."},
-      {"nul", " Findu sent binary data, not a web page."},
-  };
-  for (const auto& [mode, text] : cases) {
-    SCOPED_TRACE(mode);
+  const std::vector<ServerFault> faults = ServerFaults();
+  for (const ServerFault& c : faults) {
+    if (c.mode == "page") continue;
+    SCOPED_TRACE(c.mode);
     WebProgram w(server);
-    server.Serve("location-plain.html", mode);
+    server.Serve("location-plain.html", c.mode);
     w.m().frmMain.chkPollInternet.Value = 1;
     chkPollInternet_Click(w.m());
-    EXPECT_EQ(w.m().frmMain.txtIstatus.Text, text);
+    EXPECT_EQ(w.m().frmMain.txtIstatus.Text, c.statusText);
     EXPECT_EQ(w.m().Track.PointCount, 0);
     EXPECT_FALSE(std::filesystem::exists(w.t.folder.File("N0CALL-9.kml")));
     EXPECT_TRUE(w.t.platform.Messages().empty());
@@ -197,13 +170,8 @@ TEST(AprsWebOverHttp, FaultsAreStatusTextsAndThePollCycleGoesOn) {
     w.t.platform.now += 7;  // past a pause the server asked for
     for (int i = 0; i <= 100; ++i) tmrWebTimer_Timer(w.m());
     EXPECT_EQ(w.m().Track.PointCount, 1);
-    EXPECT_EQ(w.m().frmMain.txtIstatus.Text, " Findu has responded with location data");
+    EXPECT_EQ(w.m().frmMain.txtIstatus.Text, faults[0].statusText);
   }
-}
-
-TEST(AprsWebOverHttp, ServerDownIsOneStatusText) {
-  LookupServer server;
-  ASSERT_TRUE(server.Running());
   WebProgram w(server);
   server.Stop();
   cmdGrabNow_Click(w.m());
@@ -218,46 +186,44 @@ TEST(AprsWebOverHttp, MolvarLiveLooksUpOnce) {
   testing::TempFolder folder;
   testing::WriteFile(folder.File("services.ini"),
                      "primary=" + server.Host() + "\ncallbook=https://callbook.example\n");
-  const std::string run = std::string(MOLVAR_LIVE_EXE) + " --folder '" + folder.path().string() + "' --aprs N0CALL-9";
-  int status = -1;
+  // What the run printed, its exit status checked.
+  const auto run = [&](const std::string& options, int expected) {
+    int status = -1;
+    const std::string out = testing::RunCommand(std::string(MOLVAR_LIVE_EXE) + " --folder '" + folder.path().string() +
+                                                    "' --aprs N0CALL-9" + options + " 2>&1",
+                                                &status);
+    EXPECT_EQ(WEXITSTATUS(status), expected) << out;
+    return out;
+  };
   server.Serve("location-plain.html");
-  std::string out = testing::RunCommand(run + " 2>&1", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  std::string out = run("", 0);
   // In the remembered track folder of the options, which the program folder holds.
-  const std::string written = folder.File("Samples/N0CALL-9.kml");
   EXPECT_NE(out.find("Output: N0CALL-9.kml"), std::string::npos) << out;
-  testing::ExpectWellFormedXml(written);
+  testing::ExpectWellFormedXml(folder.File("Samples/N0CALL-9.kml"));
 
   server.Serve("nearest.html");
   const std::string near = folder.File("near.kml");
   testing::WriteFile(folder.File("N0CALL-9.kml"), "the user's own file");
-  out = testing::RunCommand(run + " --nearest --output '" + near + "' 2>&1", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  out = run(" --nearest --output '" + near + "'", 0);
   EXPECT_EQ(testing::ReadFile(near), Page("nearest-N0CALL-9.kml"));
   EXPECT_NE(out.find("wrote " + near + "\n"), std::string::npos) << out;
   EXPECT_EQ(testing::ReadFile(folder.File("N0CALL-9.kml")), "the user's own file");
 
   server.Serve("track.html");
   const std::string track = folder.File("track.kml");
-  out = testing::RunCommand(run + " --track --output '" + track + "' 2>&1", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  out = run(" --track --output '" + track + "'", 0);
   EXPECT_NE(out.find("wrote " + track + "\n"), std::string::npos) << out;
-  const std::string ogr = testing::RunCommand("ogrinfo -ro -al '" + track + "' 2>&1", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ogr;
-  testing::ExpectInOrder(ogr, {"-122.5075 45.502", "-112.129 33.42733333", "11.51666667 48.1173"});
+  ExpectOgrReads(track, {"-122.5075 45.502", "-112.129 33.42733333", "11.51666667 48.1173"});
 
   server.Mode("404");
   const std::string missing = folder.File("missing.kml");
-  out = testing::RunCommand(run + " --track --output '" + missing + "' 2>&1", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+  out = run(" --track --output '" + missing + "'", 2);
   EXPECT_NE(out.find("Findu answered with an error (HTTP 404)."), std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(missing));
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".molvar-aprs"), std::string::npos) << entry.path();
   }
-
-  out = testing::RunCommand(run + " --nearest --poll 2>&1", &status);
-  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  run(" --nearest --poll", 1);
 }
 
 TEST(AprsWebOverHttp, MolvarLivePollsUntilInterrupted) {
@@ -266,25 +232,11 @@ TEST(AprsWebOverHttp, MolvarLivePollsUntilInterrupted) {
   testing::TempFolder folder;
   testing::WriteFile(folder.File("services.ini"), "primary=" + server.Host() + "\n");
   server.Serve("location-gprmc.html");
-  const std::string exe = MOLVAR_LIVE_EXE;
-  const std::string dir = folder.path().string();
-  std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>("--folder"), const_cast<char*>(dir.c_str()),
-                             const_cast<char*>("--aprs"), const_cast<char*>("N0CALL-9"), const_cast<char*>("--poll"),
-                             nullptr};
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&quiet);
+  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--aprs", "N0CALL-9", "--poll"});
+  ASSERT_TRUE(live.started());
   // The first lookup runs at once and rewrites the live file.
-  const bool looked = WaitFor([&] { return std::filesystem::exists(folder.File("nmea.kml")); });
-  kill(pid, SIGINT);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(looked);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(RunEventsUntil([&] { return std::filesystem::exists(folder.File("nmea.kml")); }, 20000));
+  ASSERT_EQ(live.Terminate(10000, SIGINT), 0) << live.Stderr();
   testing::ExpectWellFormedXml(folder.File("nmea.kml"));
   EXPECT_NE(testing::ReadFile(folder.File("nmea.kml")).find("11.51666667,48.1173"), std::string::npos);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // A pyftpdlib server for one test: its own home folder and command log, a free loopback port, and
 // the process ended by its PID when the test is done.
-#include <sys/types.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "qt/PtyPeer.h"
 #include "support/TestProgram.h"
 
 namespace molvar::testing {
@@ -21,20 +21,16 @@ class FtpPeer {
   static constexpr const char* kPassword = "secret";
 
   explicit FtpPeer(FtpPeerOptions options = {});
-  ~FtpPeer();
-  FtpPeer(const FtpPeer&) = delete;
-  FtpPeer& operator=(const FtpPeer&) = delete;
 
-  bool Running() const { return pid_ > 0; }
-  int Port() const { return port_; }
   std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
   // The server's home folder.
   std::string Home(std::string_view relative = "") const { return (home_.path() / relative).string(); }
   // The commands the server received so far (verb and argument, as sent).
   std::vector<std::string> Commands() const;
+  // The same, one a line: for ExpectInOrder and failure messages.
+  std::string CommandText() const;
   // Ends the server (its connections die with it) and starts a new one on the same port.
   void Restart();
-  void Stop();
 
  private:
   void Start(int port);
@@ -42,25 +38,8 @@ class FtpPeer {
   FtpPeerOptions options_;
   TempFolder home_;
   TempFolder logFolder_;
-  pid_t pid_ = -1;
+  std::optional<Process> process_;
   int port_ = 0;
 };
-
-// A loopback port that accepts connections but never answers: a server that stalls.
-class SilentListener {
- public:
-  SilentListener();
-  ~SilentListener();
-  SilentListener(const SilentListener&) = delete;
-  SilentListener& operator=(const SilentListener&) = delete;
-  int Port() const { return port_; }
-
- private:
-  int socket_ = -1;
-  int port_ = 0;
-};
-
-// A loopback port with nobody listening.
-int ClosedPort();
 
 }  // namespace molvar::testing

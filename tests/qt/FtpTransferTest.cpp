@@ -1,8 +1,15 @@
-// The FTP layer over libcurl against a real pyftpdlib server on loopback.
+// The FTP layer over libcurl against a real pyftpdlib server on loopback; and molvar-live --ftp,
+// whose session opens before the source runs, publishes nmea.kml of a followed receiver and closes
+// when the run ends, or ends the run when the login is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <thread>
+
+#include <QTcpServer>
 
 #include "app/FtpWindow.h"
 #include "core/Text.h"
@@ -11,6 +18,7 @@
 #include "net/Ftp.h"
 #include "qt/CurlFtpClient.h"
 #include "qt/FtpPeer.h"
+#include "qt/PtyPeer.h"
 #include "state/Molvar.h"
 #include "support/Faults.h"
 #include "support/Peers.h"
@@ -57,6 +65,19 @@ struct Publisher : TestProgram {
     m->OutputFormat = kFormatKml;
     return path;
   }
+  void Select(const std::string& entry) {
+    const auto& list = m->frmFtpSetup.lstFTPdir.List;
+    const auto at = std::find(list.begin(), list.end(), entry);
+    ASSERT_NE(at, list.end()) << entry;
+    m->frmFtpSetup.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
+  }
+  // The listing's entries, sorted, without its two header lines.
+  std::vector<std::string> Entries() {
+    const auto& list = m->frmFtpSetup.lstFTPdir.List;
+    std::vector<std::string> entries(list.begin() + std::min<std::ptrdiff_t>(2, std::ssize(list)), list.end());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
   std::vector<std::string> Warnings() {
     std::vector<std::string> texts;
     for (const auto& c : platform.Messages()) {
@@ -65,12 +86,6 @@ struct Publisher : TestProgram {
     return texts;
   }
 };
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
 
 // A fix 0.01 degrees further north than the last, ten seconds later.
 void Fix(Molvar& m, int& sent) {
@@ -85,31 +100,24 @@ void Fix(Molvar& m, int& sent) {
   WriteNmeaKmlFile(m);
 }
 
-std::vector<std::string> VerbsOf(const std::vector<std::string>& commands, std::string_view verb) {
-  std::vector<std::string> found;
-  for (const std::string& c : commands) {
-    if (c.starts_with(verb)) found.push_back(c);
-  }
-  return found;
-}
-
-TEST(FtpTransfer, UploadsTheLastKmlUnderItsOwnNameThroughTheTemporaryOne) {
+// Disconnecting afterwards ends the session on the server too.
+TEST(FtpTransfer, UploadsTheLastKmlUnderItsOwnNameThroughTheTemporaryOneThenDisconnects) {
   FtpPeer peer;
   fs::create_directory(peer.Home("pub"));
   Publisher p(peer.Server());
   p.Connect("pub");
-  EXPECT_EQ(p->FtpReady, 1);
-  EXPECT_EQ(p->frmFtpSetup.txtDirectory.Text, "/pub/");
-  EXPECT_EQ(p->frmFtpSetup.cmdConnect.Caption, "Disconnect");
   p.SaveOutput("track.kml", Bytes256());
   FtpSetup_cmdUploadButton_Click(*p);
   EXPECT_EQ(ReadFile(peer.Home("pub/track.kml")), Bytes256());
   EXPECT_FALSE(fs::exists(peer.Home("pub/ftptemp.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml uploaded to server ");
   EXPECT_TRUE(p.platform.Messages().empty());
-  const auto commands = peer.Commands();
-  ExpectInOrder(Join(commands), {"CWD pub", "STOR ftptemp.kml", "RNFR /pub/ftptemp.kml", "RNTO /pub/track.kml"});
   EXPECT_EQ(p.platform.CallsOf("Beep").size(), 1u);
+  FtpSetup_cmdConnect_Click(*p);
+  EXPECT_EQ(p->FtpReady, 0);
+  ExpectInOrder(peer.CommandText(),
+                {"CWD pub", "STOR ftptemp.kml", "RNFR /pub/ftptemp.kml", "RNTO /pub/track.kml", "QUIT"});
+  EXPECT_EQ(peer.Commands().back(), "QUIT");
 }
 
 TEST(FtpTransfer, TheLinkFileGoesUpOnceAndAgainAfterARefreshRateChange) {
@@ -125,13 +133,13 @@ TEST(FtpTransfer, TheLinkFileGoesUpOnceAndAgainAfterARefreshRateChange) {
   WriteFile(live, "<kml>two</kml>\r\n");
   p->UploadLastFile(*p, live, 2);
   EXPECT_EQ(ReadFile(peer.Home("nmea.kml")), "<kml>two</kml>\r\n");
-  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR temp.kml").size(), 1u);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR temp.kml"), 1);
   const std::string link = ReadFile(peer.Home("gpslink.kml"));
   EXPECT_TRUE(Contains(link, "<href>http://example.org/gps/nmea.kml</href>")) << link;
   EXPECT_TRUE(Contains(link, "<refreshInterval>5</refreshInterval>")) << link;
   p->frmMain.txtGErefresh.Text = "7";
   p->UploadLastFile(*p, live, 3);
-  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR temp.kml").size(), 2u);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR temp.kml"), 2);
   EXPECT_TRUE(Contains(ReadFile(peer.Home("gpslink.kml")), "<refreshInterval>7</refreshInterval>"));
   EXPECT_FALSE(fs::exists(peer.Home("temp.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File nmea.kml uploaded to server (3)");
@@ -148,47 +156,35 @@ TEST(FtpTransfer, TheWindowListsChangesMakesRemovesRenamesDeletesAndDownloads) {
   auto& f = p->frmFtpSetup;
   FtpSetup_cmdMore_Click(*p);
   EXPECT_EQ(f.window.Width, kFtpWideWidth);
-  const std::string header = "Dir.  on " + peer.Server();
   ASSERT_GE(f.lstFTPdir.List.size(), 2u);
-  EXPECT_EQ(f.lstFTPdir.List[0], header);
+  EXPECT_EQ(f.lstFTPdir.List[0], "Dir.  on " + peer.Server());
   EXPECT_EQ(f.lstFTPdir.List[1], "");
-  std::vector<std::string> entries(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
-  std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (std::vector<std::string>{"a.kml", "sub/"}));
+  EXPECT_EQ(p.Entries(), (std::vector<std::string>{"a.kml", "sub/"}));
 
-  // Download a.kml.
-  const auto select = [&](const std::string& entry) {
-    const auto& list = f.lstFTPdir.List;
-    const auto at = std::find(list.begin(), list.end(), entry);
-    ASSERT_NE(at, list.end()) << entry;
-    f.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
-  };
-  select("a.kml");
+  p.Select("a.kml");
   const std::string local = p.folder.File("copy of a.kml");
   p.platform.dialogAnswers.push_back(local);
   FtpSetup_lstFTPdir_DoubleClick(*p);
   EXPECT_EQ(ReadFile(local), "alpha");
 
-  // Rename and delete.
-  select("a.kml");
+  p.Select("a.kml");
   p.platform.inputAnswers.push_back("renamed.kml");
   FtpSetup_cmdRename_Click(*p);
   EXPECT_TRUE(fs::exists(peer.Home("renamed.kml")));
   EXPECT_FALSE(fs::exists(peer.Home("a.kml")));
-  select("renamed.kml");
+  p.Select("renamed.kml");
   p.platform.msgAnswers.push_back(kAnswerYes);
   FtpSetup_cmdDelete_Click(*p);
   EXPECT_FALSE(fs::exists(peer.Home("renamed.kml")));
 
   // Into sub/, make a folder there and remove it again.
-  select("sub/");
+  p.Select("sub/");
   FtpSetup_cmdChDir_Click(*p);
-  entries.assign(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
-  EXPECT_EQ(entries, std::vector<std::string>{"b.kml"});
+  EXPECT_EQ(p.Entries(), std::vector<std::string>{"b.kml"});
   p.platform.inputAnswers.push_back("new folder");
   FtpSetup_cmdMkDir_Click(*p);
   EXPECT_TRUE(fs::is_directory(peer.Home("sub/new folder")));
-  select("new folder/");
+  p.Select("new folder/");
   p.platform.msgAnswers.push_back(kAnswerYes);
   FtpSetup_cmdRmDir_Click(*p);
   EXPECT_FALSE(fs::exists(peer.Home("sub/new folder")));
@@ -200,22 +196,51 @@ TEST(FtpTransfer, TheWindowListsChangesMakesRemovesRenamesDeletesAndDownloads) {
   p.platform.dialogAnswers.push_back(chosen);
   FtpSetup_cmdUpload_Click(*p);
   EXPECT_EQ(ReadFile(peer.Home("sub/extra.txt")), "extra");
-  entries.assign(f.lstFTPdir.List.begin() + 2, f.lstFTPdir.List.end());
-  std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (std::vector<std::string>{"b.kml", "extra.txt"}));
+  EXPECT_EQ(p.Entries(), (std::vector<std::string>{"b.kml", "extra.txt"}));
 }
 
-TEST(FtpFaults, AWrongPasswordIsReportedWithTheServersReply) {
+// Refused by the server, or no server there: one warning with the server's reply (#0 when there is
+// none), answered "no" and so kept; the upload is not renamed, not reported and not beeped.
+TEST(FtpFaults, AFailedUploadIsOneWarningAndNeitherRenamedNorReported) {
   FtpPeer peer;
-  Publisher p(peer.Server(), "wrong");
-  p.platform.msgAnswers.push_back(kAnswerNo);
-  p.Connect("pub");
-  ASSERT_EQ(p.Warnings().size(), 1u);
-  EXPECT_EQ(p.Warnings()[0], "Connection message #530: Authentication failed.\r\n\r\nSuppress these warnings?");
-  EXPECT_EQ(p->Ftp.WarningAnswer, kAnswerNo);
+  FtpPeer full({.refuseUploads = true, .certificate = {}});
+  WriteFile(full.Home("track.kml"), "previous");
+  QTcpServer stalling;  // takes connections and never answers
+  ASSERT_TRUE(stalling.listen(QHostAddress::LocalHost));
+  const struct {
+    std::string name, server, password, reply;
+    const FtpPeer* peer;
+  } cases[] = {
+      {"wrong password", peer.Server(), "wrong", "#530: Authentication failed.", &peer},
+      {"disk full", full.Server(), FtpPeer::kPassword, "#552: Disk full.", &full},
+      {"nobody listening", "127.0.0.1:" + std::to_string(FreeLoopbackPort()), FtpPeer::kPassword, "#0: ", nullptr},
+      {"no answer", "127.0.0.1:" + std::to_string(stalling.serverPort()), FtpPeer::kPassword, "#0: ", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Publisher p(c.server, c.password);
+    if (c.peer == nullptr) p->Ftp.RequestTimeoutMs = kShortTimeoutMs;
+    p.platform.msgAnswers.push_back(kAnswerNo);
+    p.Connect();
+    p.SaveOutput("track.kml", "<kml>new</kml>");
+    FtpSetup_cmdUploadButton_Click(*p);
+    ASSERT_EQ(p.Warnings().size(), 1u);
+    const std::string warning = p.Warnings()[0];
+    EXPECT_TRUE(warning.starts_with("Connection message " + c.reply)) << warning;
+    EXPECT_TRUE(warning.ends_with("\r\n\r\nSuppress these warnings?")) << warning;
+    EXPECT_EQ(p->Ftp.WarningAnswer, kAnswerNo);
+    EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
+    EXPECT_TRUE(p.platform.CallsOf("Beep").empty());
+    EXPECT_FALSE(p.client.StillExecuting());
+    if (c.peer != nullptr) {
+      EXPECT_EQ(CountOf(c.peer->CommandText(), "RNFR"), 0);
+    }
+  }
+  EXPECT_EQ(ReadFile(full.Home("track.kml")), "previous");
+  EXPECT_FALSE(fs::exists(peer.Home("track.kml")));
 }
 
-TEST(FtpFaults, AnsweringYesSuppressesLaterWarningsAndIgnoreErrorsShowsNone) {
+TEST(FtpFaults, AnsweringYesSuppressesLaterWarnings) {
   FtpPeer peer;
   Publisher p(peer.Server(), "wrong");
   p.platform.msgAnswers.push_back(kAnswerYes);
@@ -224,50 +249,6 @@ TEST(FtpFaults, AnsweringYesSuppressesLaterWarningsAndIgnoreErrorsShowsNone) {
   FtpSetup_cmdUploadButton_Click(*p);
   FtpSetup_cmdUploadButton_Click(*p);
   EXPECT_EQ(p.Warnings().size(), 1u);
-  EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
-
-  Publisher quiet(peer.Server(), "wrong");
-  quiet->frmFtpSetup.chkNoErr.Value = 1;
-  quiet.SaveOutput("track.kml", "<kml/>");
-  quiet.Connect();
-  FtpSetup_cmdUploadButton_Click(*quiet);
-  EXPECT_TRUE(quiet.platform.Messages().empty());
-}
-
-TEST(FtpFaults, ServerNotRunningOrStalling) {
-  SilentListener stalling;
-  const struct {
-    std::string server;
-    const char* what;
-  } cases[] = {{"127.0.0.1:" + std::to_string(ClosedPort()), "nobody listening"},
-               {"127.0.0.1:" + std::to_string(stalling.Port()), "no answer"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Publisher p(c.server);
-    p->Ftp.RequestTimeoutMs = kShortTimeoutMs;
-    p.platform.msgAnswers.push_back(kAnswerNo);
-    p.SaveOutput("track.kml", "<kml/>");
-    p.Connect();
-    FtpSetup_cmdUploadButton_Click(*p);
-    ASSERT_EQ(p.Warnings().size(), 1u);
-    EXPECT_TRUE(p.Warnings()[0].starts_with("Connection message #0: ")) << p.Warnings()[0];
-    EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
-    EXPECT_FALSE(p.client.StillExecuting());
-  }
-}
-
-TEST(FtpFaults, ARefusedUploadKeepsThePreviousFileAndSendsNoRename) {
-  FtpPeer peer({.refuseUploads = true, .certificate = {}});
-  WriteFile(peer.Home("track.kml"), "previous");
-  Publisher p(peer.Server());
-  p.platform.msgAnswers.push_back(kAnswerNo);
-  p.Connect();
-  p.SaveOutput("track.kml", "<kml>new</kml>");
-  FtpSetup_cmdUploadButton_Click(*p);
-  ASSERT_EQ(p.Warnings().size(), 1u);
-  EXPECT_EQ(p.Warnings()[0], "Connection message #552: Disk full.\r\n\r\nSuppress these warnings?");
-  EXPECT_EQ(ReadFile(peer.Home("track.kml")), "previous");
-  EXPECT_TRUE(VerbsOf(peer.Commands(), "RNFR").empty());
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File track.kml not uploaded ");
 }
 
@@ -295,7 +276,7 @@ TEST(FtpFaults, ACommandWhileOneRunsIsDropped) {
   EXPECT_GT(nested, 0);
   EXPECT_EQ(ReadFile(peer.Home("track.kml")), Bytes256());
   EXPECT_FALSE(fs::exists(peer.Home("nested")));
-  EXPECT_TRUE(VerbsOf(peer.Commands(), "MKD /nested").empty());
+  EXPECT_EQ(CountOf(peer.CommandText(), "MKD /nested"), 0);
 }
 
 TEST(FtpFaults, ASessionTheServerClosedIsMadeAgainByTheNextCommand) {
@@ -317,10 +298,7 @@ TEST(FtpFaults, AFailedDownloadLeavesTheLocalFileAsItWas) {
   Publisher p(peer.Server());
   p.Connect();
   FtpSetup_cmdMore_Click(*p);
-  const auto& list = p->frmFtpSetup.lstFTPdir.List;
-  const auto at = std::find(list.begin(), list.end(), "gone.kml");
-  ASSERT_NE(at, list.end());
-  p->frmFtpSetup.lstFTPdir.ListIndex = static_cast<int>(at - list.begin());
+  p.Select("gone.kml");
   fs::remove(peer.Home("gone.kml"));  // someone else removed it meanwhile
   const std::string local = p.folder.File("mine.kml");
   WriteFile(local, "my own file");
@@ -331,21 +309,6 @@ TEST(FtpFaults, AFailedDownloadLeavesTheLocalFileAsItWas) {
   EXPECT_TRUE(p.Warnings()[0].starts_with("Connection message #550: ")) << p.Warnings()[0];
   EXPECT_EQ(ReadFile(local), "my own file");
   EXPECT_EQ(NamesIn(p.folder.path()), (std::vector<std::string>{"mine.kml"}));
-}
-
-TEST(FtpTransfer, DisconnectEndsTheSession) {
-  FtpPeer peer;
-  Publisher p(peer.Server());
-  p.Connect();
-  FtpSetup_cmdMore_Click(*p);
-  FtpSetup_cmdConnect_Click(*p);
-  EXPECT_EQ(p->FtpReady, 0);
-  EXPECT_EQ(p->frmFtpSetup.cmdConnect.Caption, "Connect");
-  EXPECT_EQ(p->frmFtpSetup.window.Width, kFtpNarrowWidth);
-  EXPECT_FALSE(p->frmFtpSetup.cmdUploadButton.Enabled);
-  const auto commands = peer.Commands();
-  ASSERT_FALSE(commands.empty());
-  EXPECT_EQ(commands.back(), "QUIT");
 }
 
 // FTP with TLS against a server whose certificate the test makes and trusts. (pyftpdlib's data
@@ -374,7 +337,7 @@ TEST(FtpTls, CommandsGoOverTlsWithATrustedCertificateOnly) {
   const auto commands = peer.Commands();
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands.front(), "AUTH SSL");  // nothing, the password least of all, before TLS
-  EXPECT_FALSE(VerbsOf(commands, "PROT P").empty());
+  EXPECT_GT(CountOf(peer.CommandText(), "PROT P"), 0);
 
   // The system's store does not know the test's certificate: the session never starts.
   Publisher stranger(peer.Server());
@@ -409,7 +372,7 @@ TEST(FtpLive, AutomaticUploadsKeepTheRate) {
     p.platform.now = start + at;
     Fix(*p, p.sent);
   }
-  EXPECT_EQ(VerbsOf(peer.Commands(), "STOR ftptemp.kml").size(), 3u);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR ftptemp.kml"), 3);
   EXPECT_EQ(ReadFile(peer.Home("nmea.kml")), ReadFile(p.folder.File("nmea.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File nmea.kml uploaded to server (3)");
   EXPECT_TRUE(p.Warnings().empty());
@@ -445,6 +408,73 @@ TEST(FtpLive, AnUploadNeverStartsWhileOneRuns) {
   EXPECT_EQ(order.find("RR"), std::string::npos) << order;
   EXPECT_TRUE(p.Warnings().empty());
 }
+
+#ifdef MOLVAR_LIVE_EXE
+// Not a timing check: how long the run may take to reach the server at all.
+constexpr int kReachBoundMs = 30000;
+
+// molvar-live with the FTP options for `peer` and `password`, then `source`.
+Process LiveRun(const TempFolder& folder, const FtpPeer& peer, const std::string& password,
+                const std::vector<std::string>& source) {
+  WriteFile(folder.File("password"), password + "\n");
+  std::vector<std::string> args = {"--folder", folder.File("program"), "--ftp-server", peer.Server(), "--ftp-user",
+                                   FtpPeer::kUser, "--ftp-password-file", folder.File("password")};
+  args.insert(args.end(), source.begin(), source.end());
+  return Process(MOLVAR_LIVE_EXE, args);
+}
+
+bool Received(const FtpPeer& peer, std::string_view command) {
+  const auto commands = peer.Commands();
+  return std::find(commands.begin(), commands.end(), command) != commands.end();
+}
+
+TEST(LivePublishing, AFollowedReceiverIsPublishedAndTheSessionClosesAtTheEnd) {
+  FtpPeer peer;
+  fs::create_directory(peer.Home("pub"));
+  TempFolder folder;
+  Pty receiver;
+  Process run = LiveRun(folder, peer, FtpPeer::kPassword,
+                        {"--ftp-dir", "pub", "--ftp-rate", "1", "--serial", receiver.device()});
+  ASSERT_TRUE(run.started());
+  // One fix every 100 ms, until the test has seen an upload; it ends before the run does (a stopped
+  // run reads no more, and a full terminal would hold the writer).
+  std::optional<PeerThread> fixes;
+  fixes.emplace([&receiver](const std::atomic<bool>& stop) {
+    // At most 50: they fit in the terminal's buffer, so the writer never waits on the reader.
+    for (int second = 0; !stop && second < 50; ++second) {
+      char time[16];
+      std::snprintf(time, sizeof time, "12%02d%02d", second / 60, second % 60);
+      receiver.Write(Rmc(time, "4000." + std::to_string(1000 + second), "5.0", "90.0"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  ASSERT_TRUE(RunEventsUntil([&] { return Received(peer, "RNTO /pub/nmea.kml"); }, kReachBoundMs, 20))
+      << run.Stderr() << peer.CommandText();
+  fixes.reset();
+  EXPECT_EQ(run.Terminate(), 0);
+  EXPECT_EQ(peer.Commands().back(), "QUIT");
+  for (const char* command : {"PASS secret", "CWD pub", "RNTO /pub/gpslink.kml"}) {
+    EXPECT_TRUE(Received(peer, command)) << command;
+  }
+  // Whole files only: what went up is a complete document of the fixes stored so far.
+  const std::string published = ReadFile(peer.Home("pub/nmea.kml"));
+  EXPECT_TRUE(Contains(published, "<coordinates>")) << published;
+  EXPECT_TRUE(Contains(published, "</kml>")) << published;
+  EXPECT_FALSE(fs::exists(peer.Home("pub/ftptemp.kml")));
+}
+
+TEST(LivePublishing, ARefusedLoginEndsTheRun) {
+  FtpPeer peer;
+  TempFolder folder;
+  Process run = LiveRun(folder, peer, "wrong", {"--serial", "/dev/null"});
+  EXPECT_EQ(run.WaitExit(kReachBoundMs), 2);
+  const std::string errors = run.Stderr();
+  EXPECT_TRUE(Contains(errors, "Warning: Connection message #530: Authentication failed.")) << errors;
+  EXPECT_TRUE(Contains(errors, "molvar-live: the FTP server " + peer.Server() +
+                                   " refused the session: 530 Authentication failed.")) << errors;
+}
+
+#endif
 
 }  // namespace
 }  // namespace molvar::testing

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "PtyPeer.h"
+#include "core/Text.h"
 #include "support/FakeGarmin.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
@@ -17,6 +18,7 @@ namespace {
 
 using testing::FakeGarmin;
 using testing::FakeGarminOptions;
+using testing::CountOf;
 using testing::FakeTrackPoint;
 
 constexpr uint32_t k2026 = 1165000000;  // 2026-11-30 19:06:40 UTC
@@ -54,119 +56,109 @@ struct GarminOnPty {
   void Stop() { thread.reset(); }
 };
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-TEST(GarminPty, GpsbabelDownloadsTheFakeReceiversTrack) {
-  for (const bool d301 : {true, false}) {
-    SCOPED_TRACE(d301 ? "A301/D301" : "A300/D300");
-    testing::TempFolder folder;
-    FakeGarminOptions options;
-    options.d301 = d301;
-    GarminOnPty receiver(Track(5), options);
-    const std::string out = folder.File("babel.gpx");
-    int status = 0;
-    const std::string log = testing::RunCommand("timeout 30 gpsbabel -t -i garmin -f " + receiver.pty.device() +
-                                                    " -o gpx -F '" + out + "' 2>&1",
-                                                &status);
-    receiver.Stop();
-    ASSERT_EQ(status, 0) << log;
-    const std::string gpx = testing::ReadFile(out);
-    EXPECT_EQ(Count(gpx, "<trkpt"), 5) << gpx;
-    // Semicircles to degrees: 45.5 is 542900996 semicircles, 45.49999997 degrees.
-    EXPECT_NE(gpx.find("<trkpt lat=\"45.499999970\" lon=\"-75.250000041\">"), std::string::npos) << gpx;
-    EXPECT_NE(gpx.find("<trkpt lat=\"22.588235289\""), std::string::npos) << gpx;
-    EXPECT_NE(gpx.find("<time>2026-11-30T19:06:44Z</time>"), std::string::npos) << gpx;
-    EXPECT_EQ(Count(gpx, "<trkseg>"), 2) << gpx;
-  }
-}
-
-#ifdef MOLVAR_LIVE_EXE
-TEST(GarminPty, MolvarLiveDownloadsTheTrack) {
-  struct Case {
+// gpsbabel, a real host, shows the fake speaks the protocol; molvar-live downloads the same
+// tracks, a large one, and refuses records of a size neither protocol has.
+TEST(GarminPty, GpsbabelAndMolvarLiveDownloadTheFakeReceiversTrack) {
+  FakeGarminOptions d300;
+  d300.d301 = false;
+  FakeGarminOptions unknownSize = d300;
+  unknownSize.recordSize = 18;
+  const struct {
     std::string name;
+    bool babel;
     FakeGarminOptions options;
     int points;
     int status;
     std::string message;
+  } cases[] = {
+      {"gpsbabel A301/D301", true, {}, 5, 0, ""},
+      {"gpsbabel A300/D300", true, d300, 5, 0, ""},
+      {"D301", false, {}, 5, 0, ""},
+      {"D300", false, d300, 5, 0, ""},
+      {"many records", false, {}, 600, 0, ""},
+      {"unknown record size", false, unknownSize, 5, 2, "Can't determine gps protocol."},
   };
-  FakeGarminOptions d300;
-  d300.d301 = false;
-  FakeGarminOptions unknownSize;
-  unknownSize.d301 = false;
-  unknownSize.recordSize = 18;
-  const std::vector<Case> cases = {
-      {"D301", {}, 5, 0, ""},
-      {"D300", d300, 5, 0, ""},
-      {"many records", {}, 600, 0, ""},
-      {"unknown record size", unknownSize, 5, 2, "Can't determine gps protocol."},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempFolder folder;
     GarminOnPty receiver(Track(c.points), c.options);
     const std::string out = folder.File("track.gpx");
-    testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
-    ASSERT_TRUE(live.started());
-    EXPECT_EQ(live.WaitExit(30000), c.status);
-    const std::string log = live.Stderr();
+    int status = -1;
+    std::string log;
+    if (c.babel) {
+      log = testing::RunCommand("timeout 30 gpsbabel -t -i garmin -f " + receiver.pty.device() + " -o gpx -F '" + out +
+                                    "' 2>&1",
+                                &status);
+    } else {
+#ifdef MOLVAR_LIVE_EXE
+      testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
+      ASSERT_TRUE(live.started());
+      status = live.WaitExit(30000);
+      log = live.Stderr();
+#else
+      continue;
+#endif
+    }
+    receiver.Stop();
+    ASSERT_EQ(status, c.status) << log;
     if (c.status != 0) {
-      EXPECT_NE(log.find(c.message), std::string::npos) << log;
-      EXPECT_NE(log.find("GPS receiver is not responding"), std::string::npos) << log;
+      EXPECT_TRUE(Contains(log, c.message)) << log;
+      EXPECT_TRUE(Contains(log, "GPS receiver is not responding")) << log;
       EXPECT_FALSE(std::filesystem::exists(out));
       continue;
     }
     const std::string gpx = testing::ReadFile(out);
-    EXPECT_EQ(Count(gpx, "<trkpt"), c.points);
-    // 542836144 and -897767470 semicircles.
-    EXPECT_NE(gpx.find("lat=\"45.4999999701977\" lon=\"-75.2500000409783\""), std::string::npos) << gpx.substr(0, 1200);
-    EXPECT_EQ(Count(gpx, "<trkseg>"), 2);  // the records' new-segment flags
-    // The stuffed latitude arrives whole.
-    EXPECT_NE(gpx.find("lat=\"22.5882"), std::string::npos);
+    EXPECT_EQ(CountOf(gpx, "<trkpt"), c.points);
+    // Semicircles to degrees: 45.5 is 542900996 semicircles, 45.49999997 degrees; the third
+    // latitude, whose bytes are all DLE and so stuffed in every frame, arrives whole.
+    const std::string first = c.babel ? "<trkpt lat=\"45.499999970\" lon=\"-75.250000041\">"
+                                      : "<trkpt lat=\"45.4999999701977\" lon=\"-75.2500000409783\">";
+    EXPECT_TRUE(Contains(gpx, first)) << gpx.substr(0, 1200);
+    EXPECT_TRUE(Contains(gpx, c.babel ? "<trkpt lat=\"22.588235289\"" : "<trkpt lat=\"22.5882")) << gpx.substr(0, 1200);
+    EXPECT_TRUE(Contains(gpx, "<time>2026-11-30T19:06:44Z</time>")) << gpx.substr(0, 1200);
+    EXPECT_EQ(CountOf(gpx, "<trkseg>"), 2);  // the records' new-segment flags
+    if (c.babel) continue;
     // gpsbabel reads what Molvar wrote: the same number of points.
-    int status = 0;
     const std::string csv =
         testing::RunCommand("gpsbabel -t -i gpx -f '" + out + "' -o unicsv -F - 2>&1 | tail -n +2 | wc -l", &status);
     EXPECT_EQ(std::stoi(csv), c.points);
   }
 }
 
-TEST(GarminPty, ReceiverSilentAfterTheHeaderUntilSigterm) {
-  testing::TempFolder folder;
-  FakeGarminOptions options;
-  options.stopAfterHeader = true;
-  GarminOnPty receiver(Track(5), options);
-  const std::string out = folder.File("track.gpx");
-  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
-  ASSERT_TRUE(live.started());
-  // The header's acknowledge arms no time-out: molvar-live waits until it is stopped, which ends
-  // the download as the Disconnect button does.
-  ASSERT_TRUE(testing::RunEventsUntil([&] { return receiver.fake.packetsAcknowledged() >= 2; }, 15000));
-  EXPECT_EQ(live.Terminate(), 2);
-  EXPECT_NE(live.Stderr().find("GPS receiver is not responding"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(out));
-}
-
-TEST(GarminPty, NakIsReportedAndNothingIsWritten) {
-  testing::TempFolder folder;
-  FakeGarminOptions options;
-  options.nakTrackCommand = true;
-  GarminOnPty receiver(Track(5), options);
-  const std::string out = folder.File("track.gpx");
-  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
-  ASSERT_TRUE(live.started());
-  std::string log;
-  ASSERT_TRUE(testing::RunEventsUntil(
-      [&] {
-        log += live.Stderr();
-        return log.find("GPS Receiver could not perform the function requested") != std::string::npos;
-      },
-      15000));
-  EXPECT_EQ(live.Terminate(), 2);
-  EXPECT_FALSE(std::filesystem::exists(out));
+#ifdef MOLVAR_LIVE_EXE
+// A receiver that stops after the track header, or refuses the track command: molvar-live waits
+// until it is stopped (the header's acknowledge arms no time-out), which ends the download as the
+// Disconnect button does, and writes nothing.
+TEST(GarminPty, ReceiverSilentAfterTheHeaderOrRefusingUntilSigterm) {
+  FakeGarminOptions silent;
+  silent.stopAfterHeader = true;
+  FakeGarminOptions nak;
+  nak.nakTrackCommand = true;
+  const struct {
+    std::string name;
+    FakeGarminOptions options;
+    std::string whileRunning;  // in the log before the stop; empty: the header acknowledged
+    std::string atTheEnd;
+  } cases[] = {{"silent", silent, "", "GPS receiver is not responding"},
+               {"nak", nak, "GPS Receiver could not perform the function requested", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder folder;
+    GarminOnPty receiver(Track(5), c.options);
+    const std::string out = folder.File("track.gpx");
+    testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", receiver.pty.device(), out});
+    ASSERT_TRUE(live.started());
+    std::string log;
+    ASSERT_TRUE(testing::RunEventsUntil(
+        [&] {
+          log += live.Stderr();
+          return c.whileRunning.empty() ? receiver.fake.packetsAcknowledged() >= 2 : Contains(log, c.whileRunning);
+        },
+        15000));
+    EXPECT_EQ(live.Terminate(), 2);
+    EXPECT_TRUE(Contains(log + live.Stderr(), c.atTheEnd));
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
 }
 
 TEST(GarminPty, MolvarLiveShowsProductDataAndTurnsNothingOff) {

@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace molvar::testing {
@@ -52,14 +56,14 @@ PeerThread::~PeerThread() {
   thread_.join();
 }
 
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs, int paceMs) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
     if (clock.elapsed() > timeoutMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::sendPostedEvents();
-    usleep(1000);
+    usleep(static_cast<useconds_t>(paceMs) * 1000);
   }
   return true;
 }
@@ -81,14 +85,21 @@ Process::~Process() {
   }
 }
 
-int Process::Terminate(int timeoutMs) {
-  if (process_.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+int Process::Terminate(int timeoutMs, int signal) {
+  if (process_.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(process_.processId()), signal);
   return WaitExit(timeoutMs);
 }
 
 int Process::WaitExit(int timeoutMs) {
   if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) return -1;
   return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+std::string Process::ReadLine(int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!process_.canReadLine() && process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+  }
+  return process_.canReadLine() ? process_.readLine().trimmed().toStdString() : "";
 }
 
 std::string Process::Stderr() { return process_.readAllStandardError().toStdString(); }
@@ -109,6 +120,38 @@ bool AcceptsConnections(uint16_t port, int timeoutMs) {
     usleep(50000);
   }
   return false;
+}
+
+std::string TextOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int CountOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+int LiveTrackPoints(const std::string& kml) {
+  const std::size_t line = kml.find("<LineString>");
+  if (line == std::string::npos) return 0;
+  const std::size_t start = kml.find("<coordinates>", line);
+  const std::size_t end = kml.find("</coordinates>", start);
+  if (end == std::string::npos) return 0;
+  return CountOf(kml.substr(start, end - start), ",45.5");
+}
+
+bool FeedUntilTracked(Pty& pty, const std::string& kml, int points, const std::function<std::string(int)>& sentence,
+                      int gapMs, int timeoutMs) {
+  int sent = 0;
+  return RunEventsUntil(
+      [&] {
+        pty.Write(sentence(++sent));
+        usleep(static_cast<useconds_t>(gapMs) * 1000);  // the last one is in before the file is looked at
+        return LiveTrackPoints(TextOf(kml)) >= points;
+      },
+      timeoutMs);
 }
 
 }  // namespace molvar::testing

@@ -1,8 +1,9 @@
 #pragma once
-// Peers of the serial and gpsd tests: a pseudo-terminal whose master side the test plays the
-// receiver on, a thread that runs such a receiver, processes started and ended by PID, and a
-// bounded wait that keeps the event loop running.
+// Peers of the transport tests: a pseudo-terminal whose master side the test plays the receiver
+// on, a thread that runs such a receiver, processes started and ended by PID, a bounded wait that
+// keeps the event loop running, and what the tests read back from the live files.
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,9 @@ class PeerThread {
   std::thread thread_;
 };
 
-// Keeps the event loop running until `done` or `timeoutMs`; true when done.
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs);
+// Keeps the event loop running until `done` or `timeoutMs`, asking `done` every `paceMs`; true
+// when done.
+bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs, int paceMs = 1);
 
 // A process of the test's own, ended by its PID (SIGTERM, then SIGKILL) when the test ends.
 class Process {
@@ -54,9 +56,11 @@ class Process {
   ~Process();
   bool started() const { return started_; }
   qint64 pid() const { return process_.processId(); }
-  // SIGTERM and the exit status (-1 when it did not end within the time).
-  int Terminate(int timeoutMs = 10000);
+  // SIGTERM (or `signal`) and the exit status (-1 when it did not end within the time).
+  int Terminate(int timeoutMs = 10000, int signal = SIGTERM);
   int WaitExit(int timeoutMs);
+  // The next line of its standard output, without the line end; empty when none comes in time.
+  std::string ReadLine(int timeoutMs);
   std::string Stderr();
 
  private:
@@ -69,5 +73,19 @@ uint16_t FreeLoopbackPort();
 
 // True once a server takes connections on the loopback port, false after timeoutMs.
 bool AcceptsConnections(uint16_t port, int timeoutMs);
+
+// The file's text; empty while it does not exist yet.
+std::string TextOf(const std::string& path);
+
+int CountOf(const std::string& text, const std::string& what);
+
+// Points of the live track line in nmea.kml (0 while it has none); every fix of these tests lies
+// at 45.5 degrees north and some.
+int LiveTrackPoints(const std::string& kml);
+
+// Writes sentence(1), sentence(2), ... every `gapMs` until the live file `kml` holds `points`
+// track points; false after `timeoutMs`. The program under test may open its source late.
+bool FeedUntilTracked(Pty& pty, const std::string& kml, int points, const std::function<std::string(int)>& sentence,
+                      int gapMs = 20, int timeoutMs = 15000);
 
 }  // namespace molvar::testing

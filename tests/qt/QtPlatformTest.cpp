@@ -2,6 +2,7 @@
 // clocks.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "core/Errors.h"
@@ -69,6 +70,9 @@ TEST(QtPlatform, NowIsTheLocalClockAsTheConsoleCountsIt) {
   const uint32_t first = platform.TickCount();
   EXPECT_GE(platform.TickCount(), first);
 }
+
+// The suite's own main must have made the application object the transports rely on.
+TEST(QtTestMain, ApplicationObjectExists) { EXPECT_NE(QCoreApplication::instance(), nullptr); }
 
 }  // namespace
 }  // namespace molvar
