@@ -13,6 +13,7 @@ void FtpPeer::Start(int port) {
                                    std::to_string(port), "--home", Home(), "--user", kUser, "--password", kPassword,
                                    "--log", (logFolder_.path() / "commands.log").string()};
   if (options_.refuseUploads) args.push_back("--refuse-stor");
+  if (options_.slowMs > 0) args.insert(args.end(), {"--slow-ms", std::to_string(options_.slowMs)});
   if (!options_.certificate.empty()) args.insert(args.end(), {"--cert", options_.certificate});
   process_.emplace(std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", args);
   // The first line tells the port; a server that does not start in time fails the test.

@@ -13,6 +13,7 @@ namespace molvar::testing {
 struct FtpPeerOptions {
   bool refuseUploads = false;  // every STOR is answered "552 Disk full."
   std::string certificate;     // PEM with key and certificate: explicit TLS required
+  int slowMs = 0;              // every MKD and STOR held this long before it runs
 };
 
 class FtpPeer {

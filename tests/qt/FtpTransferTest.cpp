@@ -253,7 +253,8 @@ TEST(FtpFaults, AnsweringYesSuppressesLaterWarnings) {
 }
 
 TEST(FtpFaults, ACommandWhileOneRunsIsDropped) {
-  FtpPeer peer;
+  // The server holds each command a while, so the first is surely still running when the second comes.
+  FtpPeer peer({.refuseUploads = false, .certificate = "", .slowMs = 300});
   Publisher p(peer.Server());
   p.Connect();
   // Straight on the client: the second command never starts.

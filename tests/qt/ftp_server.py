@@ -5,6 +5,7 @@ Every command it receives is appended to --log, one per line."""
 import argparse
 import logging
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -19,6 +20,8 @@ def main():
     p.add_argument("--password", default="secret")
     p.add_argument("--log", required=True)
     p.add_argument("--refuse-stor", action="store_true", help="answer every upload with 552")
+    p.add_argument("--slow-ms", type=int, default=0,
+                   help="hold every MKD and STOR this long first, so the client sees it running")
     p.add_argument("--cert", help="PEM with key and certificate: FTP with explicit TLS, required")
     a = p.parse_args()
 
@@ -34,6 +37,8 @@ def main():
     class Handler(base):
         def pre_process_command(self, line, cmd, arg):
             log.write(line + "\n")
+            if a.slow_ms and cmd in ("MKD", "STOR"):
+                time.sleep(a.slow_ms / 1000)
             return super().pre_process_command(line, cmd, arg)
 
         def ftp_STOR(self, file, mode="w"):
