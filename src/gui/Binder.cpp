@@ -101,6 +101,26 @@ QColor ColorOf(long value) {
 
 // The window an object belongs to: its first window ancestor that is no menu (a menu's items are
 // its window's), so the chooser and the FTP window, children of the main window, keep their own.
+// Brings the Qt timer to the model's wish; true when that started or stopped it.
+bool RenderTimer(QTimer& w, const Timer& c) {
+  const int interval = c.Interval > 0 ? c.Interval : 1;
+  if (w.interval() != interval) w.setInterval(interval);
+  // Interval 0 stops a timer, as it never ticks.
+  const bool running = c.Enabled && c.Interval > 0;
+  // Timer::Start asks for a fresh countdown even when the timer already runs.
+  const bool restarted = w.property("molvarStarts").toUInt() != c.Starts;
+  w.setProperty("molvarStarts", c.Starts);
+  if (running && (restarted || !w.isActive())) {
+    w.start();
+    return true;
+  }
+  if (!running && w.isActive()) {
+    w.stop();
+    return true;
+  }
+  return false;
+}
+
 const QWidget* WindowOf(const QObject& object) {
   for (const QObject* o = &object; o != nullptr; o = o->parent()) {
     const auto* widget = qobject_cast<const QWidget*>(o);
@@ -253,10 +273,14 @@ void Binder::Connect(const Binding& b) {
                      QObject::connect(w, &QAction::triggered, w,
                                       [this, fire] { run_([=, this] { fire(EventKind::Click); }); });
                  },
-                 [&](Timer*) {
+                 [&](Timer* c) {
                    if (auto* w = qobject_cast<QTimer*>(object))
-                     QObject::connect(w, &QTimer::timeout, w,
-                                      [this, fire] { run_([=, this] { fire(EventKind::Timer); }); });
+                     QObject::connect(w, &QTimer::timeout, w, [this, c, w, fire] {
+                       // A receiver's data may have stopped or restarted the timer in the model
+                       // since the last render: such a tick is not the model's.
+                       if (RenderTimer(*w, *c)) return;
+                       run_([=, this] { fire(EventKind::Timer); });
+                     });
                  },
                  [&](ListBox* c) {
                    if (auto* w = qobject_cast<QListWidget*>(object)) {
@@ -368,21 +392,7 @@ void Binder::RenderOne(const Binding& b) {
                    const QKeySequence shortcut(Q(c->Shortcut));
                    if (w->shortcut() != shortcut) w->setShortcut(shortcut);
                  },
-                 [&](Timer* c) {
-                   auto* w = qobject_cast<QTimer*>(object);
-                   const int interval = c->Interval > 0 ? c->Interval : 1;
-                   if (w->interval() != interval) w->setInterval(interval);
-                   // Interval 0 stops a timer, as it never ticks.
-                   const bool running = c->Enabled && c->Interval > 0;
-                   // Timer::Start asks for a fresh countdown even when the timer already runs.
-                   const bool restarted = w->property("molvarStarts").toUInt() != c->Starts;
-                   w->setProperty("molvarStarts", c->Starts);
-                   if (running && (restarted || !w->isActive())) {
-                     w->start();
-                   } else if (!running && w->isActive()) {
-                     w->stop();
-                   }
-                 },
+                 [&](Timer* c) { RenderTimer(*qobject_cast<QTimer*>(object), *c); },
                  [&](ListBox* c) {
                    auto* w = qobject_cast<QListWidget*>(object);
                    RenderCommon(*w, *c);

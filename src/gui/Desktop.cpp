@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/MainWindow.h"
@@ -20,6 +21,8 @@
 #include "gui/MainView.h"
 #include "gui/PictureView.h"
 #include "output/kml/Placemarks.h"
+#include "platform/LineSource.h"
+#include "platform/SerialPort.h"
 #include "state/Molvar.h"
 
 namespace molvar {
@@ -139,9 +142,14 @@ Desktop::Desktop(Molvar& m)
   ftpSetup_->installEventFilter(new CloseFilter(ftpSetup_.get(), m.frmFtpSetup.window));
   main_->onClose = [this] { return Shutdown(); };
   InstallDropTargets();
+  if (m.links.serial != nullptr) m.links.serial->onDelivered = [this] { RenderSoon(); };
+  if (m.links.gpsd != nullptr) m.links.gpsd->onDelivered = [this] { RenderSoon(); };
 }
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop() {
+  if (m_.links.serial != nullptr) m_.links.serial->onDelivered = nullptr;
+  if (m_.links.gpsd != nullptr) m_.links.gpsd->onDelivered = nullptr;
+}
 
 void Desktop::InstallDropTargets() {
   auto track = [this](const std::string& path) { DropTrackFile(path); };
@@ -215,6 +223,16 @@ void Desktop::KeepResponsive() {
   if (auto* info = qobject_cast<QLineEdit*>(mainBinder_->Find("txtInfo")))
     info->setText(" Working... " + QLocale::system().toString(m_.Track.PointCount) + " points");
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Desktop::RenderSoon() {
+  if (renderDue_) return;
+  renderDue_ = true;
+  QTimer::singleShot(0, main_.get(), [this] {
+    renderDue_ = false;
+    // A running action renders when it ends.
+    if (!busy_ && !closed_) RenderAll();
+  });
 }
 
 void Desktop::RenderAll() {

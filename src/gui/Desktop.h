@@ -35,6 +35,9 @@ class Desktop {
   // One user action: ignored (the windows only rendered again) while another runs.
   void Run(const std::function<void()>& action);
   void RenderAll();
+  // Receivers change the program outside window events: their batch is shown once the event loop
+  // is back, one render for many batches.
+  void RenderSoon();
   bool Busy() const { return busy_; }
   // The platform's ProcessEvents: while an action runs, the status line shows how many points are
   // held so far and the windows repaint, but no user input is taken (nothing else may start).
@@ -66,6 +69,7 @@ class Desktop {
   std::unique_ptr<Binder> mainBinder_, iconBinder_, ftpBinder_;
   bool busy_ = false;
   bool closed_ = false;
+  bool renderDue_ = false;
   int renderedWidth_ = -1, renderedHeight_ = -1;
 };
 

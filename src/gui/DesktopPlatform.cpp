@@ -75,7 +75,12 @@ std::string QtNameFilters(std::string_view filter) {
 
 QWidget* DesktopPlatform::Parent() const { return windowOf ? windowOf(WindowId::Main) : nullptr; }
 
+void DesktopPlatform::ShowState() const {
+  if (showState) showState();
+}
+
 int DesktopPlatform::MsgBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon) {
+  ShowState();
   NormalCursor cursor;
   QMessageBox box(IconOf(icon), ToQString(title), BoxText(text), QMessageBox::NoButton, Parent());
   switch (buttons) {
@@ -105,6 +110,7 @@ int DesktopPlatform::MsgBox(std::string_view text, std::string_view title, MsgBu
 }
 
 std::string DesktopPlatform::InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+  ShowState();
   NormalCursor cursor;
   bool ok = false;
   const QString text = QInputDialog::getText(Parent(), ToQString(title), BoxText(prompt), QLineEdit::Normal,
@@ -163,6 +169,11 @@ void DesktopPlatform::SetTopMost(WindowId window, bool topMost) {
 }
 
 void DesktopPlatform::Beep(int, int) { QApplication::beep(); }
+
+bool DesktopPlatform::Wait(const std::function<bool()>& done, int timeoutMs) {
+  ShowState();
+  return QtPlatform::Wait(done, timeoutMs);
+}
 
 void DesktopPlatform::ProcessEvents() {
   if (processEvents) {

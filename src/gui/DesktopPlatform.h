@@ -15,6 +15,8 @@ class DesktopPlatform : public QtPlatform {
   std::function<QWidget*(WindowId)> windowOf;
   // What ProcessEvents does once the windows exist: they show the work's progress first.
   std::function<void()> processEvents;
+  // Shows what a running action has set so far, before the user meets a box or a wait.
+  std::function<void()> showState;
 
   int MsgBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon) override;
   std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
@@ -25,9 +27,11 @@ class DesktopPlatform : public QtPlatform {
   void SetTopMost(WindowId window, bool topMost) override;
   void Beep(int frequencyHz, int durationMs) override;
   void ProcessEvents() override;
+  bool Wait(const std::function<bool()>& done, int timeoutMs) override;
 
  private:
   QWidget* Parent() const;
+  void ShowState() const;
 };
 
 // "desc|pattern|desc|pattern" as a Qt name filter list: "desc (pattern)" entries joined by ";;",

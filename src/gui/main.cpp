@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
   molvar::Desktop desktop(m);
   platform.windowOf = [&desktop](molvar::WindowId w) { return desktop.WindowOf(w); };
   platform.processEvents = [&desktop] { desktop.KeepResponsive(); };
+  platform.showState = [&desktop] { desktop.RenderAll(); };
   if (a.exitAfterMs >= 0) {
     desktop.Main().onShown = [&desktop, ms = a.exitAfterMs] {
       std::cout << "molvar: window shown" << std::endl;
@@ -136,5 +137,6 @@ int main(int argc, char** argv) {
   const int status = QApplication::exec();
   platform.windowOf = nullptr;
   platform.processEvents = nullptr;
+  platform.showState = nullptr;
   return status;
 }

@@ -22,6 +22,8 @@ class LineSource {
   std::function<void()> onConnected;
   std::function<void(const std::string& line)> onLine;  // without its line end
   std::function<void(const std::string& reason)> onClosed;
+  // After each batch of the callbacks above: the window shows what they changed.
+  std::function<void()> onDelivered;
 };
 
 }  // namespace molvar

@@ -31,6 +31,8 @@ class SerialPort {
 
   std::function<void(char)> onReceive;
   std::function<void(const std::string& reason)> onVanished;
+  // After each batch of the callbacks above: the window shows what they changed.
+  std::function<void()> onDelivered;
 };
 
 }  // namespace molvar

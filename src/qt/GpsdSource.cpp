@@ -11,6 +11,7 @@ constexpr qint64 kLongestLine = 64 * 1024;
 GpsdSource::GpsdSource(QObject* parent) : QObject(parent) {
   connect(&socket_, &QTcpSocket::connected, this, [this] {
     if (onConnected) onConnected();
+    if (onDelivered) onDelivered();
   });
   connect(&socket_, &QTcpSocket::readyRead, this, &GpsdSource::ReadLines);
   connect(&socket_, &QTcpSocket::disconnected, this, [this] { Ended("gpsd closed the connection"); });
@@ -40,9 +41,10 @@ void GpsdSource::ReadLines() {
     QByteArray line = socket_.readLine();
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
     if (onLine) onLine(line.toStdString());
-    if (closing_) return;
+    if (closing_) break;
   }
-  if (socket_.bytesAvailable() > kLongestLine) Ended("gpsd sent a line too long");
+  if (!closing_ && socket_.bytesAvailable() > kLongestLine) Ended("gpsd sent a line too long");
+  if (onDelivered) onDelivered();
 }
 
 void GpsdSource::Ended(const QString& reason) {
@@ -50,6 +52,7 @@ void GpsdSource::Ended(const QString& reason) {
   closing_ = true;
   socket_.abort();
   if (onClosed) onClosed(reason.toStdString());
+  if (onDelivered) onDelivered();
 }
 
 }  // namespace molvar

@@ -91,9 +91,10 @@ void QtSerialPort::Deliver() {
   const QByteArray bytes = port_.readAll();
   for (char c : bytes) {
     // A handler may close the port (the watchdog, the end of a download): the rest is not read.
-    if (!port_.isOpen()) return;
+    if (!port_.isOpen()) break;
     if (onReceive) onReceive(c);
   }
+  if (onDelivered) onDelivered();
 }
 
 void QtSerialPort::Failed(QSerialPort::SerialPortError error) {
@@ -104,6 +105,7 @@ void QtSerialPort::Failed(QSerialPort::SerialPortError error) {
   const std::string reason = port_.errorString().toStdString();
   port_.close();
   if (onVanished) onVanished(reason);
+  if (onDelivered) onDelivered();
 }
 
 }  // namespace molvar

@@ -2,6 +2,7 @@
 // timers, the FTP window's two widths and its fields written back.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "WindowHarness.h"
+#include "support/Sentences.h"
 #include "gui/FtpSetupView.h"
 
 namespace molvar::testing {
@@ -100,12 +102,6 @@ TEST(Desktop, TheFtpWindowShowsItsListingOnlyWideAndWritesItsFieldsBack) {
   EXPECT_FALSE(w.m->frmFtpSetup.window.Visible);
 }
 
-}  // namespace
-}  // namespace molvar::testing
-
-namespace molvar::testing {
-namespace {
-
 TEST(Desktop, WhileAnActionRunsTheStatusLineShowsThePointsHeld) {
   TempFolder folder;
   WindowHarness w(folder.path().string());
@@ -119,6 +115,40 @@ TEST(Desktop, WhileAnActionRunsTheStatusLineShowsThePointsHeld) {
   EXPECT_EQ(info->text().toStdString(), w.m->frmMain.txtInfo.Text);  // the model's text again
   w.desktop->KeepResponsive();                                       // idle: nothing is shown over the model's text
   EXPECT_EQ(info->text().toStdString(), w.m->frmMain.txtInfo.Text);
+}
+
+// A receiver's sentences arrive outside any window event: the window shows what they changed once
+// the batch is handled, and a watchdog the first fix switched off in the program never fires.
+TEST(Desktop, AReceiversFixesShowAtOnceAndTheWatchdogTheyStoppedStaysQuiet) {
+  TempFolder folder;
+  WindowHarness w(folder.path().string());
+  w.Action("mnuModeItem", kModeRealTimeNmea)->trigger();
+  w.desktop->Run([&] { w.m->frmMain.txtGErefresh.Text = "1"; });  // every fix is stored
+  auto* watchdog = w.Widget<QTimer>("NmeaTimer");
+  auto* info = w.Widget<QLineEdit>("txtInfo");
+  QTest::mouseClick(w.Widget<QAbstractButton>("cmdConnect", 1), Qt::LeftButton);
+  ASSERT_TRUE(w.serial.IsOpen());
+  ASSERT_TRUE(watchdog->isActive());
+  const std::string connected = info->text().toStdString();
+  ASSERT_EQ(connected, w.m->frmMain.txtInfo.Text);
+
+  const std::string rmc = NmeaLine("GPRMC,120000,A,4530.0000,N,07500.0000,W,0.0,0.0,061226,,");
+  w.serial.Receive(rmc + rmc);  // the second "$" ends the first sentence
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.m->Track.PointCount, 1);
+  EXPECT_FALSE(watchdog->isActive());
+  EXPECT_NE(info->text().toStdString(), connected);
+  EXPECT_EQ(info->text().toStdString(), w.m->frmMain.txtInfo.Text);
+
+  // The program switches the watchdog off between renders: a tick already due is not its own.
+  QTest::mouseClick(w.Widget<QAbstractButton>("cmdConnect", 1), Qt::LeftButton);  // disconnect
+  QTest::mouseClick(w.Widget<QAbstractButton>("cmdConnect", 1), Qt::LeftButton);  // connect again
+  ASSERT_TRUE(watchdog->isActive());
+  w.m->frmMain.NmeaTimer.Enabled = false;
+  watchdog->setInterval(20);
+  QTest::qWait(200);
+  EXPECT_TRUE(w.serial.IsOpen());
+  EXPECT_FALSE(watchdog->isActive());
 }
 
 }  // namespace

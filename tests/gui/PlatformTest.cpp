@@ -1,7 +1,14 @@
-// The desktop platform's pure parts: dialog filters and command lines.
+// The desktop platform: dialog filters, command lines, and what the window shows while an action waits.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
+#include "app/Resources.h"
+#include "gui/Binder.h"
+#include "gui/Desktop.h"
 #include "gui/DesktopPlatform.h"
+#include "state/Molvar.h"
+#include "support/TestProgram.h"
 
 namespace molvar {
 namespace {
@@ -33,6 +40,29 @@ TEST(DesktopPlatform, CommandLinesSplitAtBlanksOutsideQuotes) {
       {"gedit %U", {"gedit", "%U"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.parts) << c.line;
+}
+
+// A lookup sets its status text and then waits for the server: the text shows during the wait.
+TEST(DesktopPlatform, AWaitShowsWhatTheActionSetBeforeIt) {
+  testing::TempFolder folder;
+  InstallResources(folder.path().string());
+  DesktopPlatform platform;
+  Molvar m(platform, folder.path().string());
+  Desktop desktop(m);
+  platform.showState = [&desktop] { desktop.RenderAll(); };
+  auto* info = qobject_cast<QLineEdit*>(desktop.MainBinder().Find("txtInfo"));
+  ASSERT_NE(info, nullptr);
+  std::string shown;
+  desktop.Run([&] {
+    m.frmMain.txtInfo.Text = " Waiting for response";
+    platform.Wait(
+        [&] {
+          shown = info->text().toStdString();
+          return true;
+        },
+        1000);
+  });
+  EXPECT_EQ(shown, " Waiting for response");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gui/Desktop.h"
 #include "gui/MainView.h"
 #include "state/Molvar.h"
+#include "support/ScriptedSerialPort.h"
 #include "support/TestProgram.h"
 
 namespace molvar::testing {
@@ -25,6 +26,7 @@ struct WindowHarness {
       SaveSettings(defaults);
     }
     m = std::make_unique<Molvar>(platform, folder);
+    m->links.serial = &serial;
     desktop = std::make_unique<Desktop>(*m);
     desktop->Start();
   }
@@ -36,6 +38,7 @@ struct WindowHarness {
   QAction* Action(const std::string& name, int index = kNoIndex) { return Widget<QAction>(name, index); }
 
   ScriptedPlatform platform;
+  ScriptedSerialPort serial;
   std::unique_ptr<Molvar> m;
   std::unique_ptr<Desktop> desktop;
 };

@@ -35,16 +35,19 @@ class ScriptedSerialPort : public SerialPort {
   bool IsOpen() const override { return open_; }
   std::vector<SerialDevice> Devices() const override { return devices; }
 
-  // The receiver sends `bytes`, one receive event per character, while the port is open.
+  // The receiver sends `bytes`, one receive event per character while the port is open, then
+  // the end of the batch, as the event loop delivers them.
   void Receive(std::string_view bytes) {
     for (char c : bytes) {
-      if (!open_) return;
+      if (!open_) break;
       onReceive(c);
     }
+    if (onDelivered) onDelivered();
   }
   void Vanish(const std::string& reason) {
     open_ = false;
     onVanished(reason);
+    if (onDelivered) onDelivered();
   }
 
  private:
