@@ -1,5 +1,8 @@
 #include "app/FtpWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -68,8 +71,8 @@ void AskUploadRate(Molvar& m) {
   const std::string answer = m.platform.InputBox("Enter the time, in seconds, between FTP uploads:", "FTP upload rate",
                                                  DoubleToText(m.FtpUploadRate));
   if (answer.empty()) return;
-  const double whole = Val(answer);
-  const double rate = whole < 0 ? 0 : static_cast<double>(static_cast<int64_t>(whole));
+  // Whole seconds; a rate beyond any integer ("1e30") is the longest one, not a cast without meaning.
+  const double rate = std::trunc(std::clamp(Val(answer), 0.0, static_cast<double>(INT32_MAX)));
   if (m.ProgramMode == kModeRealTimeNmea) {
     const int32_t refresh = TextBoxInt(m.frmMain.txtGErefresh.Text);
     if (refresh > rate) {

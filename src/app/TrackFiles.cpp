@@ -92,6 +92,8 @@ std::string TakeDroppedFile(Molvar& m, const std::string& path) {
   const long pathDot = static_cast<long>(path.size() - m.InputName.size()) + nameDot;
   m.OutputPath = std::string(Left(path, pathDot)) + "kml";
   m.OutputName = std::string(Left(m.InputName, nameDot)) + "kml";
+  // NAME.kml holds KML whatever the last conversion wrote.
+  m.OutputFormat = kFormatKml;
   return UCase(Mid(m.InputName, nameDot + 1));
 }
 

@@ -84,7 +84,7 @@ void UploadWebLinkFile(Molvar& m) {
   WriteWebLinkFile(m);
   if (!PutFile(m, m.ProgramPath(kWebLinkFileName), kLinkTempName)) return;
   if (!Exec(m, std::string("RENAME ") + kLinkTempName + " " + kWebLinkFileName)) return;
-  m.Ftp.LastLinkRefresh = static_cast<int16_t>(refresh);
+  m.Ftp.LastLinkRefresh = refresh;
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ void OfferKmlOutput(Molvar& m) {
 
 void SetStationOutputPath(Molvar& m) {
   m.OutputName = m.Aprs.StationCallSign + ".kml";
+  // A station's file is KML whatever the last conversion wrote.
+  m.OutputFormat = kFormatKml;
   // Without a remembered track folder the file goes to the program folder, not the root.
   m.OutputPath = m.OutputTrackPath.empty() ? m.ProgramPath(m.OutputName) : m.OutputTrackPath + "/" + m.OutputName;
 }

@@ -11,7 +11,7 @@ struct FtpState {
   // 6 once the user chose to suppress the transfer's warnings for this run.
   int WarningAnswer = 0;
   // txtGErefresh when gpslink.kml last went up.
-  int16_t LastLinkRefresh = 0;
+  int32_t LastLinkRefresh = 0;
   // The FTP window shows the busy cursor while a command runs.
   bool Busy = false;
   // Set when the transfer reported an error during the running command.

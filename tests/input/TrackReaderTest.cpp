@@ -359,8 +359,10 @@ TEST(TrackFrameDrop, OutputBesideTheInputNamedKml) {
   r->TrackFileType = 0;
   const std::string path = r.folder.File("my.trip.plt");
   WriteFile(path, std::string(kPltHeader) + "45.1,-75.2,1,0,39155.5\r\n45.2,-75.3,0,0,39155.6\r\n");
+  r->OutputFormat = kFormatGpx;  // the last conversion's: the drop writes KML all the same
   TrackFrame_Drop(*r, path);
   EXPECT_EQ(r->OutputPath, r.folder.File("my.trip.kml"));
+  EXPECT_NE(ReadFile(r->OutputPath).find("<kml xmlns"), std::string::npos);
   EXPECT_EQ(r->OutputName, "my.trip.kml");
   EXPECT_EQ(r->InputName, "my.trip.plt");
   EXPECT_EQ(r->Track.PointCount, 2);

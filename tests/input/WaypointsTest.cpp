@@ -163,10 +163,11 @@ TEST(WptFrameDrop, ExtensionMustAgreeWithTheWaypointType) {
   EXPECT_EQ(r->LastSourceFile, r.folder.File("a.gpx"));
 
   WriteFile(r.folder.File("b.WPT"), kWptHeader + "1,Camp,45.5,-75.25\r\n");
+  r->OutputFormat = kFormatOzi;  // the last conversion's: the drop writes KML all the same
   WptFrame_Drop(*r, r.folder.File("b.WPT"));
   EXPECT_EQ(r.platform.Messages().size(), 1u);
   EXPECT_EQ(r->Waypoints.WptCount, 1);
-  EXPECT_TRUE(std::filesystem::exists(r.folder.File("b.kml")));
+  EXPECT_NE(testing::ReadFile(r.folder.File("b.kml")).find("<kml xmlns"), std::string::npos);
 }
 
 TEST(ReadWaypointFile, CancelOrRefusalOpensNoFile) {

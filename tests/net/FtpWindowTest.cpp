@@ -357,6 +357,24 @@ TEST(FtpUpload, TheLastOutputTravelsUnderTheTemporaryName) {
   EXPECT_EQ(p.platform.CallsOf("Beep").size(), 1u);
 }
 
+// In real-time mode gpslink.kml goes up with the first upload and again only after the refresh
+// rate changed, a rate beyond 16 bits too.
+TEST(FtpUpload, TheLinkFileGoesUpWhenTheRefreshRateChanged) {
+  FtpProgram p;
+  p.Connect();
+  p->ProgramMode = kModeRealTimeNmea;
+  const std::string nmea = p->ProgramPath("nmea.kml");
+  WriteFile(nmea, "<kml/>");
+  for (const auto& [rate, linkUploads] : {std::pair{"40000", 1}, {"40000", 0}, {"5", 1}, {"5", 0}}) {
+    SCOPED_TRACE(rate);
+    p->frmMain.txtGErefresh.Text = rate;
+    p.client.commands.clear();
+    UploadLastFile(*p, nmea, 1);
+    EXPECT_EQ(std::count(p.client.commands.begin(), p.client.commands.end(), "RENAME temp.kml gpslink.kml"),
+              linkUploads);
+  }
+}
+
 TEST(FtpUpload, TheAgwPollWaitsWhileTheFileTravels) {
   const struct {
     int16_t mode;
@@ -463,6 +481,8 @@ TEST(FtpMenus, AutoFtpAndItsRate) {
       {kModeRealTimeNmea, "5", "3", 5, true},
       {kModeRealTimeNmea, "5", "5", 5, false},
       {kModeConvertTracks, "5", "3", 3, false},
+      {kModeConvertTracks, "5", "-3", 0, false},
+      {kModeConvertTracks, "5", "1e30", 2147483647, false},
       {kModeRealTimeNmea, "5", "", 0, false},  // cancelled: unchanged
   };
   for (const auto& c : cases) {

@@ -62,16 +62,21 @@ TEST(WriteOutputFile, GpxSummaryAndSegmentsMarked) {
   EXPECT_EQ(d->Speed.FastestIndex, FindFastestPoint(*d));
 }
 
-TEST(WriteOutputFile, AprsWebOutputIsNamedAfterTheStation) {
-  Dispatch d;
-  d->ProgramMode = kModeAprsWeb;
-  d->Aprs.StationCallSign = "VE3XYZ";
-  d->OutputTrackPath = d.folder.path().string();
-  d->OutputFormat = kFormatKml;
-  WriteOutputFile(*d);
-  EXPECT_EQ(d->OutputName, "VE3XYZ.kml");
-  EXPECT_EQ(d->OutputPath, d.folder.File("VE3XYZ.kml"));
-  EXPECT_TRUE(std::filesystem::exists(d->OutputPath));
+// KML whatever format the last conversion wrote.
+TEST(WriteOutputFile, AprsWebOutputIsTheStationsKmlFile) {
+  for (const int16_t previous : {kFormatKml, kFormatGpx, kFormatOzi}) {
+    SCOPED_TRACE(previous);
+    Dispatch d;
+    d->ProgramMode = kModeAprsWeb;
+    d->Aprs.StationCallSign = "VE3XYZ";
+    d->OutputTrackPath = d.folder.path().string();
+    d->OutputFormat = previous;
+    WriteOutputFile(*d);
+    EXPECT_EQ(d->OutputName, "VE3XYZ.kml");
+    EXPECT_EQ(d->OutputPath, d.folder.File("VE3XYZ.kml"));
+    EXPECT_EQ(d->OutputFormat, kFormatKml);
+    EXPECT_NE(ReadFile(d->OutputPath).find("<kml xmlns"), std::string::npos);
+  }
 }
 
 TEST(RefreshOutput, WaypointsAreRedrawnAtTheEyeAltitude) {
