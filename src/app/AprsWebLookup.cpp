@@ -160,6 +160,10 @@ void GrabAprsData(Molvar& m, int16_t action) {
   auto& f = m.frmMain;
   WebLookupState& w = m.Aprs.Web;
   if (w.Busy) return;
+  // Set here, not by the callers: a polled Location lookup must not keep the call-sign lookup
+  // description that a Nearest lookup gave the placemarks.
+  w.AprsAction = action;
+  m.Aprs.NearestMode = action == kActionNearest ? 1 : 0;
   LoadServiceHosts(m);
   f.txtInfo.Text.clear();
   if (!w.StoreClearedOnce) {
@@ -213,7 +217,6 @@ void PollToggle(Molvar& m) {
   if (f.chkPollInternet.Checked()) {
     f.progressBar.Visible = true;
     f.tmrWebTimer.Enabled = true;
-    m.Aprs.Web.AprsAction = kActionLocation;
     // Ticking the box again does not cut short a pause the server asked for: the cycle waits.
     if (m.platform.Now() >= m.Aprs.Web.PollPausedUntil) GrabAprsData(m, kActionLocation);
   } else {
@@ -233,7 +236,6 @@ void PollTick(Molvar& m) {
   // The bar starts again even when the lookup stops before its request (no call sign), so a
   // message box comes once per cycle at most, not at every tick.
   f.progressBar.Value = 0;
-  m.Aprs.Web.AprsAction = kActionLocation;
   GrabAprsData(m, kActionLocation);
 }
 

@@ -229,6 +229,30 @@ TEST(AprsWebPolling, CycleOfAHundredTicksPausedWhenTheServerAsks) {
   EXPECT_FALSE(l.m().frmMain.progressBar.Visible);
 }
 
+// Only the Nearest table's placemarks carry the call-sign lookup link: a polled Location lookup
+// after it, at once or at the end of the bar, writes the station without it.
+TEST(AprsWebPolling, PolledLocationAfterNearestHasNoLookupLink) {
+  for (const bool byTick : {false, true}) {
+    SCOPED_TRACE(byTick ? "tick" : "toggle");
+    Lookup l;
+    l.Answer("nearest.html");
+    cmdGrabNearest_Click(l.m());
+    ASSERT_TRUE(Contains(testing::ReadFile(l.t.folder.File("N0CALL-9.kml")), "QRZ lookup: "));
+    l.Answer("location-plain.html");
+    if (byTick) {
+      l.m().frmMain.progressBar.Value = 100;
+      tmrWebTimer_Timer(l.m());
+    } else {
+      l.m().frmMain.chkPollInternet.Value = 1;
+      chkPollInternet_Click(l.m());
+    }
+    ASSERT_EQ(l.http.requested.size(), 2u);
+    const std::string kml = testing::ReadFile(l.t.folder.File("N0CALL-9.kml"));
+    EXPECT_TRUE(Contains(kml, "<Placemark>"));
+    EXPECT_FALSE(Contains(kml, "QRZ lookup"));
+  }
+}
+
 TEST(AprsWebChecks, NoCallSignAndNoInternetWarnOnce) {
   for (const char* call : {"", "  callsign ", "CALLSIGN"}) {
     Lookup l(call);
