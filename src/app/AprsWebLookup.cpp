@@ -187,7 +187,11 @@ void GrabAprsData(Molvar& m, int16_t action) {
   }
   w.LookupUrl = RequestUrl(w, action, call);
   w.WebPage.clear();
-  if (m.TestMode == kTestModeOn) AppendToTestBox(m, "Internet address: " + w.LookupUrl + "\r\n");
+  if (m.TestMode == kTestModeOn) {
+    // Each request starts the box afresh: the address, then (below) the page.
+    f.txtTest.Text.clear();
+    AppendToTestBox(m, "Internet address: " + w.LookupUrl + "\r\n");
+  }
   const std::string name = DisplayName(w);
   f.txtIstatus.Text = " Waiting for response from " + name + " (" + call + ")...";
   const bool timerWasOn = f.tmrWebTimer.Enabled;

@@ -282,7 +282,7 @@ TEST(AprsWebChecks, NoCallSignAndNoInternetWarnOnce) {
 TEST(AprsWebChecks, RequestAddressDebugTextAndEmptyPage) {
   Lookup l("n0 call&x=1/");
   l.m().TestMode = kTestModeOn;
-  l.m().frmMain.txtTest.Text.clear();
+  l.m().frmMain.txtTest.Text = "earlier text\r\n";  // replaced, not added to
   l.http.answers.push_back(HttpAnswer{200, "<TITLE>x</TITLE>\nline two\n", {}, -1});
   l.http.answers.push_back(HttpAnswer{200, "", {}, -1});
   cmdGrabNow_Click(l.m());
