@@ -207,13 +207,14 @@ void GrabAprsData(Molvar& m, int16_t action) {
   w.Busy = false;
   if (m.TestMode == kTestModeOn) CopyPageToTestBox(m);
   SetLookupControls(m, false, timerWasOn);
+  // The address can be opened in the browser after any request, a failed one most of all.
+  f.cmdViewInBrowser.Enabled = true;
   // A failed request has said why; its parsers would only add misleading texts, and the Nearest
   // file must not be replaced by an empty one.
   if (!answered) return;
   f.txtIstatus.Text = w.WebPage.empty() ? " " + name + " has not responded."
                                          : " " + name + " has responded with " + call + " data";
   ParsePage(m, action);
-  f.cmdViewInBrowser.Enabled = true;
 }
 
 void PollToggle(Molvar& m) {

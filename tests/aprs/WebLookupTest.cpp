@@ -184,7 +184,9 @@ TEST(AprsWebFailures, EachFailureIsOneStatusTextAndNothingIsWritten) {
     testing::WriteFile(previous, "previous");
     l.http.answers.push_back(c.answer);
     l.http.answers.push_back(c.answer);
+    l.m().frmMain.cmdViewInBrowser.Enabled = false;
     cmdGrabNow_Click(l.m());
+    EXPECT_TRUE(l.m().frmMain.cmdViewInBrowser.Enabled) << "the failed request can be viewed";
     cmdGrabNearest_Click(l.m());
     EXPECT_EQ(l.m().frmMain.txtIstatus.Text, c.status);
     EXPECT_EQ(l.m().Track.PointCount, 0);
