@@ -356,6 +356,27 @@ TEST(AgwEngine, ClearWritesNoPlacemarksOfAnEarlierTrack) {
   EXPECT_EQ(p.Kml(), Golden("agw/cleared.kml"));
 }
 
+TEST(AgwControls, CaptionsAndTips) {
+  MainForm f;
+  struct Case {
+    const char* name;
+    const Control& control;
+    const char* caption;
+    const char* tip;
+  };
+  const Case cases[] = {
+      {"cmdOpenBrowser", f.cmdOpenBrowser, "QRZ lookup in browser", ""},
+      {"cmdClearData", f.cmdClearData, "Clear", " Clear all data arrays "},
+      {"chkMoving", f.chkMoving, "Moving only", " Show only those stations that are moving "},
+      {"chkMoreInfo", f.chkMoreInfo, "Add timestamp", " Add timestamp (and speed, if available) to placemark "},
+      {"chkPort", f.chkPort(0), "1   Port  2", " Select one or both ports to receive on "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.control.Caption, c.caption) << c.name;
+    EXPECT_EQ(c.control.ToolTipText, c.tip) << c.name;
+  }
+}
+
 TEST(AgwLookup, CallSignPageDropsTheSsid) {
   for (const auto& [call, address] : std::vector<std::pair<std::string, std::string>>{
            {"VE3ABC-9", "https://www.qrz.com/detail/VE3ABC"}, {"W1AW", "https://www.qrz.com/detail/W1AW"}}) {
