@@ -262,6 +262,9 @@ void ClearAgwData(Molvar& m) {
     return;
   StartAgw(m);
   ClearStations(m);
+  // The head writes start, finish and fastest placemarks of the track store: a track loaded
+  // earlier (and not emptied by opening a port) must not land in the empty document.
+  m.Track.PointCount = 0;
   OutputFile out;
   if (WriteKmlHeader(m, out, m.ProgramPath(kAgwKmlFileName)) == 0) WriteKmlFooter(m, out);
 }

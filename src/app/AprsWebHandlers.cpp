@@ -8,23 +8,10 @@
 
 namespace molvar {
 
-void cmdGrabNow_Click(Molvar& m) {
-  m.Aprs.NearestMode = 0;
-  m.Aprs.Web.AprsAction = kActionLocation;
-  GrabAprsData(m, kActionLocation);
-}
-
-void cmdGrabAll_Click(Molvar& m) {
-  m.Aprs.NearestMode = 0;
-  m.Aprs.Web.AprsAction = kActionTrack;
-  GrabAprsData(m, kActionTrack);
-}
-
-void cmdGrabNearest_Click(Molvar& m) {
-  m.Aprs.Web.AprsAction = kActionNearest;
-  m.Aprs.NearestMode = 1;
-  GrabAprsData(m, kActionNearest);
-}
+// GrabAprsData records the action and the placemarks' description mode.
+void cmdGrabNow_Click(Molvar& m) { GrabAprsData(m, kActionLocation); }
+void cmdGrabAll_Click(Molvar& m) { GrabAprsData(m, kActionTrack); }
+void cmdGrabNearest_Click(Molvar& m) { GrabAprsData(m, kActionNearest); }
 
 void optURL_Click(Molvar& m, int index) { SelectAprsService(m, index); }
 

@@ -160,6 +160,10 @@ void GrabAprsData(Molvar& m, int16_t action) {
   auto& f = m.frmMain;
   WebLookupState& w = m.Aprs.Web;
   if (w.Busy) return;
+  // Set here, not by the callers: a polled Location lookup must not keep the call-sign lookup
+  // description that a Nearest lookup gave the placemarks.
+  w.AprsAction = action;
+  m.Aprs.NearestMode = action == kActionNearest ? 1 : 0;
   LoadServiceHosts(m);
   f.txtInfo.Text.clear();
   if (!w.StoreClearedOnce) {
@@ -183,7 +187,11 @@ void GrabAprsData(Molvar& m, int16_t action) {
   }
   w.LookupUrl = RequestUrl(w, action, call);
   w.WebPage.clear();
-  if (m.TestMode == kTestModeOn) AppendToTestBox(m, "Internet address: " + w.LookupUrl + "\r\n");
+  if (m.TestMode == kTestModeOn) {
+    // Each request starts the box afresh: the address, then (below) the page.
+    f.txtTest.Text.clear();
+    AppendToTestBox(m, "Internet address: " + w.LookupUrl + "\r\n");
+  }
   const std::string name = DisplayName(w);
   f.txtIstatus.Text = " Waiting for response from " + name + " (" + call + ")...";
   const bool timerWasOn = f.tmrWebTimer.Enabled;
@@ -199,13 +207,14 @@ void GrabAprsData(Molvar& m, int16_t action) {
   w.Busy = false;
   if (m.TestMode == kTestModeOn) CopyPageToTestBox(m);
   SetLookupControls(m, false, timerWasOn);
+  // The address can be opened in the browser after any request, a failed one most of all.
+  f.cmdViewInBrowser.Enabled = true;
   // A failed request has said why; its parsers would only add misleading texts, and the Nearest
   // file must not be replaced by an empty one.
   if (!answered) return;
   f.txtIstatus.Text = w.WebPage.empty() ? " " + name + " has not responded."
                                          : " " + name + " has responded with " + call + " data";
   ParsePage(m, action);
-  f.cmdViewInBrowser.Enabled = true;
 }
 
 void PollToggle(Molvar& m) {
@@ -213,7 +222,6 @@ void PollToggle(Molvar& m) {
   if (f.chkPollInternet.Checked()) {
     f.progressBar.Visible = true;
     f.tmrWebTimer.Enabled = true;
-    m.Aprs.Web.AprsAction = kActionLocation;
     // Ticking the box again does not cut short a pause the server asked for: the cycle waits.
     if (m.platform.Now() >= m.Aprs.Web.PollPausedUntil) GrabAprsData(m, kActionLocation);
   } else {
@@ -233,7 +241,6 @@ void PollTick(Molvar& m) {
   // The bar starts again even when the lookup stops before its request (no call sign), so a
   // message box comes once per cycle at most, not at every tick.
   f.progressBar.Value = 0;
-  m.Aprs.Web.AprsAction = kActionLocation;
   GrabAprsData(m, kActionLocation);
 }
 

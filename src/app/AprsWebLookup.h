@@ -10,8 +10,8 @@ struct Molvar;
 // Asks the system whether an internet connection exists and says so in txtIstatus.
 bool CheckInternet(Molvar& m);
 
-// One lookup of txtCallSign for `action` (kActionLocation, kActionTrack or kActionNearest).
-// Does nothing while a request is running.
+// One lookup of txtCallSign for `action` (kActionLocation, kActionTrack or kActionNearest); it
+// records the action and sets NearestMode for Nearest only. Does nothing while a request is running.
 void GrabAprsData(Molvar& m, int16_t action);
 
 // The service choice: Track exists only at the primary service.

@@ -88,10 +88,12 @@ std::string RawPacket(Molvar& m, std::string_view page, long markerAt) {
   return UnescapeHtml(raw);
 }
 
-// A decoded packet (plain, else Mic-E); NmeaValid tells whether a point was stored.
-void DecodePacket(Molvar& m, std::string_view packet) {
+// A decoded packet (plain, else Mic-E); NmeaValid tells whether a point was stored. Returns the
+// Mic-E decoder's status line when it was tried (the Location action shows it), else nothing.
+std::string DecodePacket(Molvar& m, std::string_view packet) {
   ParseAprsPosition(m, packet);
-  if (m.Nmea.NmeaValid != 1) DecodeMicE(m, packet);
+  if (m.Nmea.NmeaValid == 1) return {};
+  return DecodeMicE(m, packet);
 }
 
 // ---- Nearest table
@@ -163,7 +165,7 @@ LocationResult ParseLocationPage(Molvar& m) {
     return LocationResult::None;
   }
   const std::string raw = RawPacket(m, page, markerAt);
-  DecodePacket(m, raw);
+  if (std::string micE = DecodePacket(m, raw); !micE.empty()) f.txtIstatus.Text = std::move(micE);
   if (m.Nmea.NmeaValid == 1) {
     WrittenAndOffered(m);
     return LocationResult::Position;

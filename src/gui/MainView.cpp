@@ -142,7 +142,6 @@ QGroupBox* WebpageFrame() {
   layout->addWidget(Row({Named(new QPushButton, "cmdGrabNow"), Named(new QPushButton, "cmdGrabAll"),
                          Named(new QPushButton, "cmdGrabNearest")}));
   layout->addWidget(Row({Named(new QPushButton, "cmdQRZlookup"), Named(new QPushButton, "cmdViewInBrowser")}));
-  layout->addWidget(Row({Named(new QPushButton, "cmdOpenBrowser")}));
   layout->addWidget(StatusField("txtIstatus"));
   layout->addWidget(Named(new QProgressBar, "progressBar"));
   layout->addStretch();
@@ -157,6 +156,7 @@ QGroupBox* AgwFrame() {
   layout->addWidget(Named(new QCheckBox, "chkMoreInfo"));
   layout->addWidget(Named(new QCheckBox, "chkMoving"));
   layout->addWidget(Row({new QLabel("Center on"), far}));
+  layout->addWidget(Row({Named(new QPushButton, "cmdOpenBrowser")}));
   layout->addWidget(Row({Named(new QCheckBox, "chkPort", 0), Named(new QCheckBox, "chkPort", 1)}));
   layout->addWidget(InfoBox("txtAGW"));
   layout->addWidget(Row({Named(new QPushButton, "cmdClearData")}));

@@ -118,7 +118,8 @@ MainForm::MainForm() {
   cmbFarCallSign.ToolTipText = " Call sign to center on in GE (leave blank to not center) ";
   Init(chkPort.Add(0), "1   Port  2", " Select one or both ports to receive on ");
   Init(chkPort.Add(1), "", " Select one or both ports to receive on ");
-  Init(cmdClearData, "Clear", "");
+  Init(cmdOpenBrowser, "QRZ lookup in browser", "");
+  Init(cmdClearData, "Clear", " Clear all data arrays ");
 
   Init(cmdOpen, "Open in GE", " Open last output file in GoogleEarth ").Enabled = false;
   Init(cmdRefresh, "Refresh output", " Rewrite output file using current data ");

@@ -343,6 +343,40 @@ TEST(AgwEngine, ClearKeepsMonitoringOnAndEmptiesTheFile) {
   EXPECT_EQ(p.Kml(), Golden("agw/cleared.kml"));
 }
 
+// Without a ticked port nothing else empties the track store: a track of another mode is not
+// written into the cleared file.
+TEST(AgwEngine, ClearWritesNoPlacemarksOfAnEarlierTrack) {
+  AgwProgram p;
+  p->frmMain.chkPort(0).Value = 0;
+  p.EnterMode();
+  p.AddPoint(45.5, -75.5, "2026-01-01 10:00:00");
+  p.AddPoint(45.6, -75.4, "2026-01-01 11:00:00", 20);
+  p.platform.msgAnswers = {kAnswerYes};
+  cmdClearData_Click(*p);
+  EXPECT_EQ(p.Kml(), Golden("agw/cleared.kml"));
+}
+
+TEST(AgwControls, CaptionsAndTips) {
+  MainForm f;
+  struct Case {
+    const char* name;
+    const Control& control;
+    const char* caption;
+    const char* tip;
+  };
+  const Case cases[] = {
+      {"cmdOpenBrowser", f.cmdOpenBrowser, "QRZ lookup in browser", ""},
+      {"cmdClearData", f.cmdClearData, "Clear", " Clear all data arrays "},
+      {"chkMoving", f.chkMoving, "Moving only", " Show only those stations that are moving "},
+      {"chkMoreInfo", f.chkMoreInfo, "Add timestamp", " Add timestamp (and speed, if available) to placemark "},
+      {"chkPort", f.chkPort(0), "1   Port  2", " Select one or both ports to receive on "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.control.Caption, c.caption) << c.name;
+    EXPECT_EQ(c.control.ToolTipText, c.tip) << c.name;
+  }
+}
+
 TEST(AgwLookup, CallSignPageDropsTheSsid) {
   for (const auto& [call, address] : std::vector<std::pair<std::string, std::string>>{
            {"VE3ABC-9", "https://www.qrz.com/detail/VE3ABC"}, {"W1AW", "https://www.qrz.com/detail/W1AW"}}) {

@@ -48,12 +48,18 @@ struct LocationCase {
   double latitude, longitude;
   const char* info;    // txtInfo afterwards
   const char* status;  // txtIstatus afterwards
+  const char* body = nullptr;  // the page written here, when `page` names no file
 };
 
 TEST(AprsWebLocation, PagesOfEachLayout) {
   const LocationCase cases[] = {
       {"location-plain.html", 0, 1, 45.502, -122.5075, "", " Findu has responded with location data"},
-      {"location-mice.html", 0, 1, 33.42733333, -112.129, "", " Findu has responded with location data"},
+      {"location-mice.html", 0, 1, 33.42733333, -112.129, "",
+       " Mic-E: OK data Msg: Returning Speed: 37.0 Alt: 0M Hdg: 251"},
+      // A status report is neither a plain position nor Mic-E data.
+      {"status report", 0, 0, 0, 0, " Cannot get location data from web page.", "  ** Can't decode binary data. **",
+       "<HTML><HEAD><TITLE>N0CALL-9 Location</TITLE></HEAD>\n"
+       "Raw packet:<B> N0CALL-9&gt;S32UVT,WIDE1-1:&gt;On the air</B><BR>\n</BODY></HTML>"},
       {"location-gprmc.html", 0, 1, 48.1173, 11.51666667, "", " Findu has responded with $GPRMC data"},
       {"location-sorry.html", 0, 0, 0, 0, " Sorry, no known position for N0CALL-9", " Findu has responded with N0CALL-9 data"},
       {"location-unknown.html", 0, 0, 0, 0, " Sorry, cannot get location data from web page.",
@@ -65,17 +71,20 @@ TEST(AprsWebLocation, PagesOfEachLayout) {
   for (const LocationCase& c : cases) {
     SCOPED_TRACE(std::string(c.page) + " service " + std::to_string(c.service));
     Lookup l;
+    l.m().frmMain.cmdViewInBrowser.Enabled = false;
     optURL_Click(l.m(), c.service);
-    l.Answer(c.page);
+    if (c.body != nullptr) {
+      l.http.answers.push_back(HttpAnswer{200, c.body, {}, -1});
+    } else {
+      l.Answer(c.page);
+    }
     cmdGrabNow_Click(l.m());
     const char* path = c.service == 1 ? "http://secondary.test/find.asp?call=N0CALL-9"
                                       : "http://primary.test/cgi-bin/find.cgi?call=N0CALL-9";
     EXPECT_EQ(l.http.requested, std::vector<std::string>{path});
     ASSERT_EQ(l.m().Track.PointCount, c.points);
     EXPECT_EQ(l.m().frmMain.txtInfo.Text.substr(0, std::string(c.info).size()), c.info);
-    if (std::string(c.info).empty() && c.points == 1) {
-      EXPECT_TRUE(l.m().frmMain.cmdViewInBrowser.Enabled);
-    }
+    EXPECT_TRUE(l.m().frmMain.cmdViewInBrowser.Enabled);
     if (c.points == 1) {
       EXPECT_NEAR(l.m().Track.at(1).Latitude, c.latitude, 1e-6);
       EXPECT_NEAR(l.m().Track.at(1).Longitude, c.longitude, 1e-6);
@@ -175,7 +184,9 @@ TEST(AprsWebFailures, EachFailureIsOneStatusTextAndNothingIsWritten) {
     testing::WriteFile(previous, "previous");
     l.http.answers.push_back(c.answer);
     l.http.answers.push_back(c.answer);
+    l.m().frmMain.cmdViewInBrowser.Enabled = false;
     cmdGrabNow_Click(l.m());
+    EXPECT_TRUE(l.m().frmMain.cmdViewInBrowser.Enabled) << "the failed request can be viewed";
     cmdGrabNearest_Click(l.m());
     EXPECT_EQ(l.m().frmMain.txtIstatus.Text, c.status);
     EXPECT_EQ(l.m().Track.PointCount, 0);
@@ -220,6 +231,30 @@ TEST(AprsWebPolling, CycleOfAHundredTicksPausedWhenTheServerAsks) {
   EXPECT_FALSE(l.m().frmMain.progressBar.Visible);
 }
 
+// Only the Nearest table's placemarks carry the call-sign lookup link: a polled Location lookup
+// after it, at once or at the end of the bar, writes the station without it.
+TEST(AprsWebPolling, PolledLocationAfterNearestHasNoLookupLink) {
+  for (const bool byTick : {false, true}) {
+    SCOPED_TRACE(byTick ? "tick" : "toggle");
+    Lookup l;
+    l.Answer("nearest.html");
+    cmdGrabNearest_Click(l.m());
+    ASSERT_TRUE(Contains(testing::ReadFile(l.t.folder.File("N0CALL-9.kml")), "QRZ lookup: "));
+    l.Answer("location-plain.html");
+    if (byTick) {
+      l.m().frmMain.progressBar.Value = 100;
+      tmrWebTimer_Timer(l.m());
+    } else {
+      l.m().frmMain.chkPollInternet.Value = 1;
+      chkPollInternet_Click(l.m());
+    }
+    ASSERT_EQ(l.http.requested.size(), 2u);
+    const std::string kml = testing::ReadFile(l.t.folder.File("N0CALL-9.kml"));
+    EXPECT_TRUE(Contains(kml, "<Placemark>"));
+    EXPECT_FALSE(Contains(kml, "QRZ lookup"));
+  }
+}
+
 TEST(AprsWebChecks, NoCallSignAndNoInternetWarnOnce) {
   for (const char* call : {"", "  callsign ", "CALLSIGN"}) {
     Lookup l(call);
@@ -249,7 +284,7 @@ TEST(AprsWebChecks, NoCallSignAndNoInternetWarnOnce) {
 TEST(AprsWebChecks, RequestAddressDebugTextAndEmptyPage) {
   Lookup l("n0 call&x=1/");
   l.m().TestMode = kTestModeOn;
-  l.m().frmMain.txtTest.Text.clear();
+  l.m().frmMain.txtTest.Text = "earlier text\r\n";  // replaced, not added to
   l.http.answers.push_back(HttpAnswer{200, "<TITLE>x</TITLE>\nline two\n", {}, -1});
   l.http.answers.push_back(HttpAnswer{200, "", {}, -1});
   cmdGrabNow_Click(l.m());
