@@ -206,7 +206,8 @@ void cmdEdit_Click(Molvar& m, int index) {
   } catch (const std::exception&) {
     // No message: the edit simply does not happen.
   }
-  if (chosen) m.TextEditorPath = kNoEditorText;
+  // Molvar.ini then shows where an editor's path goes.
+  m.TextEditorPath = kNoEditorText;
 }
 
 void cmdClearTrack_Click(Molvar& m) {

@@ -100,7 +100,8 @@ std::string ListingEntries(std::string_view listing) {
     if (Trim(line).empty() || StartsWith(line, "total ")) continue;
     std::string entry;
     if (!UnixEntry(line, entry) && !DosEntry(line, entry)) entry = std::string(line);
-    if (entry == "./" || entry == "../" || entry == "." || entry == "..") continue;
+    // The folder itself is nothing to act on; its parent stays, so "Change dir." can go up.
+    if (entry == "./" || entry == ".") continue;
     if (!entries.empty()) entries += "\r\n";
     entries += entry;
   }

@@ -273,7 +273,7 @@ TEST(EditInTextEditor, ChosenEditorThenTheDesktopDefault) {
       {"/usr/bin/kate", kShellStarted, 0, true, "/data/in.gpx", kNoEditorText},
       {"/no/such/editor", 2, 1, true, "/data/in.kml", kNoEditorText},
       {kNoEditorText, 42, 0, false, "/data/in.gpx", kNoEditorText},
-      {"", 42, 0, false, "/data/in.gpx", ""},
+      {"", 42, 0, false, "/data/in.gpx", kNoEditorText},
   };
   for (const auto& c : cases) {
     TestProgram t;

@@ -43,7 +43,7 @@ TEST(FtpListing, UnixAndDosLinesBecomeEntries) {
       "12-07-26  10:01AM                 2915 track.kml\r\n"
       "something else\r\n";
   EXPECT_EQ(ListingEntries(listing),
-            "gps/\r\nnmea.kml\r\nmy  walk.kml\r\nlatest\r\nwww/\r\ntrack.kml\r\nsomething else");
+            "../\r\ngps/\r\nnmea.kml\r\nmy  walk.kml\r\nlatest\r\nwww/\r\ntrack.kml\r\nsomething else");
   EXPECT_EQ(ListingEntries(""), "");
   EXPECT_EQ(ListingEntries("total 0\r\n"), "");
 }
