@@ -42,7 +42,7 @@ std::string StoreValue(const ControlAssignment& a, const ControlRef& control) {
   } else if (auto* combo = std::get_if<ComboBox*>(&control)) {
     const int last = static_cast<int>((*combo)->List.size()) - 1;
     if (!WholeNumber(a.value, 0, last, v)) return BadValue(a, "0 to " + IntToText(last));
-    (*combo)->ListIndex = v;
+    (*combo)->Choose(v);
   } else if (auto* slider = std::get_if<Slider*>(&control)) {
     if (!WholeNumber(a.value, (*slider)->Min, (*slider)->Max, v))
       return BadValue(a, IntToText((*slider)->Min) + " to " + IntToText((*slider)->Max));

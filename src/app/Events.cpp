@@ -77,6 +77,7 @@ constexpr EventEntry kEvents[] = {
     {"chkPort", Click, &chkPort_Click, Replays},
     {"chkMoving", Click, &chkMoving_Click, Replays},
     {"cmbFarCallSign", Click, &cmbFarCallSign_Click, StoresOnly},
+    {"cmbFarCallSign", Change, &cmbFarCallSign_Click, StoresOnly},
     {"cmdOpenBrowser", Click, &cmdOpenBrowser_Click, StoresOnly},
     {"tmrAgwTimer", Timer, &tmrAgwTimer_Timer, StoresOnly},
 

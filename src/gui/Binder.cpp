@@ -228,11 +228,19 @@ void Binder::Connect(const Binding& b) {
                    }
                  },
                  [&](ComboBox* c) {
-                   if (auto* w = qobject_cast<QComboBox*>(object))
-                     QObject::connect(w, &QComboBox::activated, w, [this, c, fire](int i) {
+                   auto* w = qobject_cast<QComboBox*>(object);
+                   if (w == nullptr) return;
+                   QObject::connect(w, &QComboBox::activated, w, [this, c, fire](int i) {
+                     run_([=, this] {
+                       c->Choose(i);
+                       fire(EventKind::Click);
+                     });
+                   });
+                   if (QLineEdit* edit = w->lineEdit(); edit != nullptr)
+                     QObject::connect(edit, &QLineEdit::textEdited, w, [this, c, fire](const QString& text) {
                        run_([=, this] {
-                         c->ListIndex = i;
-                         fire(EventKind::Click);
+                         c->Typed = text.toStdString();
+                         fire(EventKind::Change);
                        });
                      });
                  },
@@ -337,6 +345,7 @@ void Binder::RenderOne(const Binding& b) {
                    auto* w = qobject_cast<QComboBox*>(object);
                    RenderCommon(*w, *c);
                    RenderList(*w, *c);
+                   if (c->Editable && w->currentText() != Q(c->Typed)) w->setEditText(Q(c->Typed));
                  },
                  [&](CommandButton* c) {
                    auto* w = qobject_cast<QAbstractButton*>(object);

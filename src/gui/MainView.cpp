@@ -153,6 +153,8 @@ QGroupBox* AgwFrame() {
   auto* layout = new QVBoxLayout(frame);
   auto* far = Named(new QComboBox, "cmbFarCallSign");
   far->setMinimumWidth(100);
+  far->setEditable(true);
+  far->setInsertPolicy(QComboBox::NoInsert);  // the program keeps the list of stations heard
   layout->addWidget(Named(new QCheckBox, "chkMoreInfo"));
   layout->addWidget(Named(new QCheckBox, "chkMoving"));
   layout->addWidget(Row({new QLabel("Center on"), far}));

@@ -33,10 +33,22 @@ struct TextBox : Control {
 struct ComboBox : Control {
   std::vector<std::string> List;
   int ListIndex = -1;
-  // The text of the selected entry (empty when none).
+  // A box the user can also type into: its text is what was typed or last chosen.
+  bool Editable = false;
+  std::string Typed;
+  // The user picks entry i of the list.
+  void Choose(int i) {
+    ListIndex = i;
+    if (Editable) Typed = Text(i);
+  }
+  // The box's text: an editable box's own, else the selected entry's (empty when none).
   std::string Text() const {
-    return ListIndex >= 0 && ListIndex < static_cast<int>(List.size()) ? List[static_cast<std::size_t>(ListIndex)]
-                                                                        : std::string{};
+    return Editable ? Typed : Text(ListIndex);
+  }
+
+ private:
+  std::string Text(int i) const {
+    return i >= 0 && i < static_cast<int>(List.size()) ? List[static_cast<std::size_t>(i)] : std::string{};
   }
 };
 

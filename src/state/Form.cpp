@@ -116,6 +116,7 @@ MainForm::MainForm() {
   Init(chkMoreInfo, "Add timestamp", " Add timestamp (and speed, if available) to placemark ");
   Init(chkMoving, "Moving only", " Show only those stations that are moving ");
   cmbFarCallSign.ToolTipText = " Call sign to center on in GE (leave blank to not center) ";
+  cmbFarCallSign.Editable = true;
   Init(chkPort.Add(0), "1   Port  2", " Select one or both ports to receive on ");
   Init(chkPort.Add(1), "", " Select one or both ports to receive on ");
   Init(cmdOpenBrowser, "QRZ lookup in browser", "");

@@ -257,7 +257,7 @@ TEST(AgwKml, FixedStationsMatchTheGolden) {
   AgwProgram p;
   p.EnterMode();
   p.HearGoldenStations();
-  p->frmMain.cmbFarCallSign.ListIndex = 1;
+  p->frmMain.cmbFarCallSign.Choose(1);
   ASSERT_EQ(p->frmMain.cmbFarCallSign.Text(), "N0CALL");
   cmbFarCallSign_Click(*p);
   EXPECT_EQ(p->Agw.TargetStation, 2);
@@ -268,7 +268,7 @@ TEST(AgwKml, FixedStationsMatchTheGolden) {
                            {{{-75.5, 45.5, 0}, {-75.49, 45.51, 0}}, {{-72.75, 49.5, 0}, {-72.75, 49.55, 0}}});
 
   // "Moving only", no centre: no stationary folder, no zoom.
-  p->frmMain.cmbFarCallSign.ListIndex = -1;
+  p->frmMain.cmbFarCallSign.Choose(-1);
   cmbFarCallSign_Click(*p);
   p->frmMain.chkMoving.Value = 1;
   chkMoving_Click(*p);
@@ -382,7 +382,7 @@ TEST(AgwLookup, CallSignPageDropsTheSsid) {
            {"VE3ABC-9", "https://www.qrz.com/detail/VE3ABC"}, {"W1AW", "https://www.qrz.com/detail/W1AW"}}) {
     AgwProgram p;
     p->frmMain.cmbFarCallSign.List = {call};
-    p->frmMain.cmbFarCallSign.ListIndex = 0;
+    p->frmMain.cmbFarCallSign.Choose(0);
     cmdOpenBrowser_Click(*p);
     const auto shell = p.platform.CallsOf("ShellOpen");
     ASSERT_EQ(shell.size(), 1u);

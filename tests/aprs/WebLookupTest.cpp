@@ -304,7 +304,7 @@ TEST(AprsWebChecks, ServiceChoiceAndBrowserLinks) {
   EXPECT_TRUE(l.m().frmMain.cmdGrabAll.Enabled);
   cmdQRZlookup_Click(l.m());
   l.m().frmMain.cmbFarCallSign.List = {"W7XYZ-12"};
-  l.m().frmMain.cmbFarCallSign.ListIndex = 0;
+  l.m().frmMain.cmbFarCallSign.Choose(0);
   cmdOpenBrowser_Click(l.m());
   l.Answer("location-plain.html");
   cmdGrabNow_Click(l.m());

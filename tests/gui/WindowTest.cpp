@@ -172,6 +172,28 @@ TEST(WindowOptions, ClicksReachTheirHandlersAndTheModelsChangesShow) {
   EXPECT_EQ(w.m->GmtMinutes, -150);
 }
 
+// The call sign to centre on is chosen from the stations heard or typed, and can be emptied.
+TEST(WindowAgw, TheCentreCallSignIsChosenTypedOrCleared) {
+  TempFolder folder;
+  WindowHarness w(folder.path().string());
+  w.Action("mnuModeItem", kModeAgw)->trigger();
+  auto* frame = w.desktop->Main().findChild<QWidget*>("AgwFrame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isAncestorOf(w.Widget<QWidget>("cmdOpenBrowser")));
+  auto* far = w.Widget<QComboBox>("cmbFarCallSign");
+  ASSERT_TRUE(far->isEditable());
+  w.desktop->Run([&] { w.m->frmMain.cmbFarCallSign.List = {"N0CALL", "VE3XYZ"}; });
+  QTest::keyClicks(far->lineEdit(), "VE3ABC");
+  EXPECT_EQ(w.m->Agw.FarCallSign, "VE3ABC");
+  emit far->activated(1);
+  EXPECT_EQ(w.m->Agw.FarCallSign, "VE3XYZ");
+  EXPECT_EQ(far->currentText().toStdString(), "VE3XYZ");
+  far->lineEdit()->selectAll();
+  QTest::keyClick(far->lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(w.m->Agw.FarCallSign, "");
+  EXPECT_EQ(far->count(), 2);  // typing adds nothing to the stations heard
+}
+
 TEST(WindowTestMode, TheTestBoxShowsWithItsLabelAndButtonsAndGoesAway) {
   TempFolder folder;
   WindowHarness w(folder.path().string());

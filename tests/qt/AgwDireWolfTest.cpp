@@ -183,7 +183,7 @@ TEST(AgwDireWolf, StationsHeardOnTheRadio) {
   EXPECT_EQ(s.Station("VE3MOV-9")->track[1].latitude, 45.51);
 
   // Centred on the moving station; "Moving only" leaves out the stationary ones.
-  s->frmMain.cmbFarCallSign.ListIndex = 4;
+  s->frmMain.cmbFarCallSign.Choose(4);
   ASSERT_EQ(s->frmMain.cmbFarCallSign.Text(), "VE3MOV-9");
   cmbFarCallSign_Click(*s);
   const std::string centred = s.Kml();
