@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "PtyPeer.h"
+#include "app/GpsHandlers.h"
 #include "core/Text.h"
+#include "qt/QtSerialPort.h"
 #include "support/FakeGarmin.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
@@ -122,6 +124,42 @@ TEST(GarminPty, GpsbabelAndMolvarLiveDownloadTheFakeReceiversTrack) {
     const std::string csv =
         testing::RunCommand("gpsbabel -t -i gpx -f '" + out + "' -o unicsv -F - 2>&1 | tail -n +2 | wc -l", &status);
     EXPECT_EQ(std::stoi(csv), c.points);
+  }
+}
+
+// The last packet of an exchange is written just before the port closes: the power-off command,
+// the acknowledge of the capability array, the acknowledge of transfer complete. Through the real
+// Qt serial port in-process, the fake receiver gets each of them.
+TEST(GarminPty, LastPacketBeforeTheCloseReachesTheReceiver) {
+  const struct {
+    std::string name;
+    void (*click)(Molvar&);
+    int acknowledged;  // packets of the receiver the program acknowledged, the last one included
+    bool poweredOff;
+  } cases[] = {
+      {"turn off", &cmdTurnOff_Click, 0, true},
+      {"information", &cmdID_Click, 2, false},
+      // Records, header, five points, transfer complete.
+      {"download", [](Molvar& m) { cmdConnect_Click(m, 0); }, 8, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestProgram t;
+    QtSerialPort port;
+    GarminOnPty receiver(Track(5), {});
+    t->links.serial = &port;
+    t->Gps.DevicePath = receiver.pty.device();
+    t->Garmin.OutputPath = t.folder.File("track.gpx");
+    t->ProgramMode = kModeGarmin;
+    c.click(*t);
+    EXPECT_TRUE(testing::RunEventsUntil(
+        [&] {
+          return !port.IsOpen() && receiver.fake.packetsAcknowledged() == c.acknowledged &&
+                 receiver.fake.poweredOff() == c.poweredOff;
+        },
+        10000))
+        << "open " << port.IsOpen() << ", acknowledged " << receiver.fake.packetsAcknowledged() << ", powered off "
+        << receiver.fake.poweredOff();
   }
 }
 
