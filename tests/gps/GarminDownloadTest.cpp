@@ -144,6 +144,7 @@ TEST(GarminDownload, D301AndD300TracksArrive) {
     const MainForm& f = d.t->frmMain;
     EXPECT_EQ(std::tuple(d.port.IsOpen(), f.TrkTimer.Enabled, f.cmdConnect(0).Caption, f.cmdID.Enabled),
               std::tuple(false, false, "Get track", true));
+    EXPECT_EQ(f.txtGpsTrkInfo.Text, kGarminInterfaceHint);  // the hint stays: nothing went wrong
     const std::string gpx = ReadFile(d.t.folder.File("out.gpx"));
     EXPECT_EQ(Occurrences(gpx, "<trkpt lat=\"45."), 3u);
     EXPECT_EQ(Occurrences(gpx, "<time>2026-11-30T19:06:42Z</time>"), 1u);

@@ -199,6 +199,20 @@ TEST(GarminPty, ReceiverSilentAfterTheHeaderOrRefusingUntilSigterm) {
   }
 }
 
+// A device that does not open: the snag and that nothing came, not the window's hint to set the
+// receiver to Garmin.
+TEST(GarminPty, MolvarLiveReportsADeviceThatDoesNotOpen) {
+  testing::TempFolder folder;
+  const std::string out = folder.File("track.gpx");
+  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", folder.File("ttyNone"), out});
+  ASSERT_TRUE(live.started());
+  EXPECT_EQ(live.WaitExit(30000), 2);
+  const std::string log = live.Stderr();
+  EXPECT_TRUE(Contains(log, " Whoa! An error!: ConnectCom snag 8002 " + folder.File("ttyNone"))) << log;
+  EXPECT_TRUE(Contains(log, "molvar-live: no position received\n")) << log;
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST(GarminPty, MolvarLiveShowsProductDataAndTurnsNothingOff) {
   testing::TempFolder folder;
   GarminOnPty receiver({}, {});
