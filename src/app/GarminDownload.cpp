@@ -114,6 +114,16 @@ void CapabilitiesReceived(Molvar& m, std::string_view packet) {
 
 }  // namespace
 
+void ResetGarminExchange(Molvar& m) {
+  m.Gps.RxState = 0;
+  m.Gps.RxBuffer.clear();
+  GarminState& g = m.Garmin;
+  g.ReceivedRecords = 0;
+  g.SegmentCount = 0;
+  g.LastAltitude = 0;
+  g.RecordLayout = 0;
+}
+
 void SendGarminPacket(Molvar& m, uint8_t id, uint16_t word, int timeoutMs) {
   const std::string frame = GarminCommandFrame(id, word);
   m.Gps.RxState = 0;
@@ -207,8 +217,7 @@ void FinishDownload(Molvar& m) {
 
 void GetGarminId(Molvar& m) {
   try {
-    m.Gps.RxState = 0;
-    m.Gps.RxBuffer.clear();
+    ResetGarminExchange(m);
     m.frmMain.txtInfo.Text = " Getting Garmin identifier...";
     m.frmMain.TrkTimer.Start(1000);
     OpenSerialPort(m, kSerialGarminSettings);
@@ -225,8 +234,7 @@ void GetGarminId(Molvar& m) {
 
 void TurnOffGps(Molvar& m) {
   try {
-    m.Gps.RxState = 0;
-    m.Gps.RxBuffer.clear();
+    ResetGarminExchange(m);
     m.frmMain.txtInfo.Text = " Turning off GPS...";
     OpenSerialPort(m, kSerialGarminSettings);
     SendGarminPacket(m, kPidCommand, kCmdTurnOff, 0);

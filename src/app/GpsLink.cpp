@@ -75,6 +75,8 @@ void ConnectDownload(Molvar& m) {
   MainForm& f = m.frmMain;
   f.cmdID.Enabled = false;
   f.cmdTurnOff.Enabled = false;
+  // A receiver that stays silent must not leave the count of an earlier download to be written.
+  ResetGarminExchange(m);
   OpenSerialPort(m, kSerialGarminSettings);
   f.txtInfo.Text = " Waiting for gps...";
   f.Gauge.Value = 0;

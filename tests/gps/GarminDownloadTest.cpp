@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/GarminDownload.h"
 #include "app/GpsHandlers.h"
@@ -226,6 +227,51 @@ TEST(GarminDownload, DownloadsThatBringNoTrack) {
     EXPECT_EQ(f.txtGpsTrkInfo.Text, kSilentReceiverText);
     EXPECT_TRUE(f.cmdID.Enabled);
     EXPECT_TRUE(d.t.platform.CallsOf("SaveFileDialog").empty());
+  }
+}
+
+// A second exchange after a download of three D301 points: nothing of the first counts in it.
+TEST(GarminDownload, NothingOfAnEarlierDownloadCarriesOver) {
+  struct Case {
+    const char* name;
+    std::function<void(Download&)> second;
+    int32_t points;
+    std::string trkInfo;
+    int32_t altitude;  // of every point of the second download
+  };
+  auto silentThenTimeOut = [](void (*click)(Molvar&)) {
+    return [click](Download& d) {
+      d.port.onWrite = nullptr;
+      click(*d.t);
+      TrkTimer_Timer(*d.t);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"silent receiver", silentThenTimeOut([](Molvar& m) { cmdConnect_Click(m, 0); }), 0, kSilentReceiverText, 0},
+      {"silent inquiry", silentThenTimeOut(&cmdID_Click), 0, kSilentReceiverText, 0},
+      // Layout 1 has no altitude: the last one of the earlier download is not carried into it.
+      {"D300 receiver",
+       [](Download& d) {
+         FakeGarmin d300(Track(2), {.d301 = false});
+         d.port.onWrite = [&](std::string_view bytes) { d300.Receive(bytes); };
+         d300.send = [&](std::string_view bytes) { d.pending.append(bytes); };
+         d.GetTrack(d.t.folder.File("second.gpx"));
+         d.port.onWrite = nullptr;
+       },
+       2, kGarminInterfaceHint, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Download d(Track(3));
+    d.GetTrack(d.t.folder.File("out.gpx"));
+    ASSERT_EQ(d.t->Track.PointCount, 3);
+    c.second(d);
+    const TrackStore& track = d.t->Track;
+    EXPECT_EQ(track.PointCount, c.points);
+    EXPECT_EQ(d.t->frmMain.txtGpsTrkInfo.Text, c.trkInfo);
+    for (int32_t i = 1; i <= track.PointCount; ++i) EXPECT_EQ(track[i].Altitude, c.altitude) << i;
+    // Only the downloads that brought points asked where to write them.
+    EXPECT_EQ(d.t.platform.CallsOf("SaveFileDialog").size(), c.points > 0 ? 2u : 1u);
   }
 }
 
