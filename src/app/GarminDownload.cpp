@@ -60,7 +60,9 @@ void TrackPointReceived(Molvar& m, std::string_view packet) {
   const int32_t n = g.ReceivedRecords;
   // More records than announced still find their place.
   if (n > track.Bound()) track.GrowTrackStore(n);
+  // A fresh point: the store keeps what an earlier track left there (speed, colour band, text).
   TrackPoint& p = track.at(n);
+  p = TrackPoint{};
   p.Latitude = record->latitude;
   p.Longitude = record->longitude;
   p.Flag = record->newSegment;

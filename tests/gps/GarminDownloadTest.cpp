@@ -275,6 +275,30 @@ TEST(GarminDownload, NothingOfAnEarlierDownloadCarriesOver) {
   }
 }
 
+// Downloaded over a longer track that was loaded before: each point is the download's own, as
+// into an empty store (the speed pass keeps a speed it finds).
+TEST(GarminDownload, PointsStartFreshOverAnEarlierTrack) {
+  Download empty(Track(3));
+  empty.GetTrack(empty.t.folder.File("out.gpx"));
+  Download loaded(Track(3));
+  for (int i = 0; i < 5; ++i) loaded.t.AddPoint(10 + i, 20, "2026-01-01 00:00:0" + std::to_string(i) + " AM", 99);
+  for (int32_t i = 1; i <= 5; ++i) {
+    loaded.t->Track[i].PointText = "old text";
+    loaded.t->Track[i].ColorBand = 7;
+  }
+  loaded.GetTrack(loaded.t.folder.File("out.gpx"));
+  ASSERT_EQ(loaded.t->Track.PointCount, 3);
+  ASSERT_EQ(empty.t->Track.PointCount, 3);
+  for (int32_t i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const TrackPoint& p = loaded.t->Track[i];
+    const TrackPoint& q = empty.t->Track[i];
+    EXPECT_EQ(std::tuple(p.Speed, p.Distance, p.ColorBand, p.PointText.view(), p.SegCtr, p.DayCtr),
+              std::tuple(q.Speed, q.Distance, q.ColorBand, q.PointText.view(), q.SegCtr, q.DayCtr));
+    EXPECT_EQ(p.PointText.view(), "");
+  }
+}
+
 TEST(GarminDownload, ManyRecordsKeepTheTestBoxShort) {
   Download d(Track(600));
   d.t->TestMode = kTestModeOn;
