@@ -6,6 +6,7 @@
 
 #include "app/GarminDownload.h"
 #include "app/GpsHandlers.h"
+#include "app/MainWindow.h"
 #include "app/TestBox.h"
 #include "gps/GarminPackets.h"
 #include "gps/GpsTesting.h"
@@ -296,6 +297,53 @@ TEST(GarminDownload, PointsStartFreshOverAnEarlierTrack) {
     EXPECT_EQ(std::tuple(p.Speed, p.Distance, p.ColorBand, p.PointText.view(), p.SegCtr, p.DayCtr),
               std::tuple(q.Speed, q.Distance, q.ColorBand, q.PointText.view(), q.SegCtr, q.DayCtr));
     EXPECT_EQ(p.PointText.view(), "");
+  }
+}
+
+// Another program mode, or closing the window, while a download runs (all records in, the
+// transfer complete never sent): it ends like one whose save was cancelled. A download that
+// ended, or an inquiry, leaves the track alone.
+TEST(GarminDownload, ModeChangeOrCloseCutsADownloadShort) {
+  struct Case {
+    const char* name;
+    bool running;  // a download runs when the mode changes; else the track of a finished one
+    std::function<void(Download&)> inquiry;  // before the mode change, when set
+    void (*leave)(Molvar&);
+    int32_t points;
+  };
+  auto toTracks = [](Molvar& m) { mnuModeItem_Click(m, kModeConvertTracks); };
+  auto silentInquiry = [](Download& d) {
+    d.port.onWrite = nullptr;
+    cmdID_Click(*d.t);
+  };
+  const std::vector<Case> cases = {
+      {"mode change mid-download", true, nullptr, toTracks, 0},
+      {"window closed mid-download", true, nullptr, &Form_Unload, 0},
+      {"mode change after a download", false, nullptr, toTracks, 3},
+      {"window closed after a download", false, nullptr, &Form_Unload, 3},
+      {"mode change mid-inquiry", false, silentInquiry, toTracks, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeGarminOptions options;
+    options.omitTransferComplete = c.running;
+    Download d(Track(3), options);
+    d.GetTrack(d.t.folder.File("out.gpx"));
+    const MainForm& f = d.t->frmMain;
+    ASSERT_EQ(std::tuple(d.t->Track.PointCount, f.cmdID.Enabled), std::tuple(c.running ? 4 : 3, !c.running));
+    if (c.inquiry) c.inquiry(d);
+    c.leave(*d.t);
+    EXPECT_EQ(d.t->Track.PointCount, c.points);
+    EXPECT_EQ(std::tuple(d.port.IsOpen(), f.TrkTimer.Enabled, f.cmdID.Enabled, f.cmdTurnOff.Enabled, f.Gauge.Value,
+                         f.cmdConnect(0).Caption),
+              std::tuple(false, false, true, true, 0, "Get track"));
+    if (!c.inquiry) {
+      EXPECT_EQ(f.txtComStatus(0).Text, " COM port closed");
+    }
+    // Closing the window saves the track for the next start: nothing of a download cut short.
+    if (c.leave == &Form_Unload) {
+      EXPECT_EQ(std::filesystem::exists(d.t.folder.File("TrackData.txt")), c.points > 0);
+    }
   }
 }
 
