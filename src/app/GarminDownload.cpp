@@ -60,7 +60,9 @@ void TrackPointReceived(Molvar& m, std::string_view packet) {
   const int32_t n = g.ReceivedRecords;
   // More records than announced still find their place.
   if (n > track.Bound()) track.GrowTrackStore(n);
+  // A fresh point: the store keeps what an earlier track left there (speed, colour band, text).
   TrackPoint& p = track.at(n);
+  p = TrackPoint{};
   p.Latitude = record->latitude;
   p.Longitude = record->longitude;
   p.Flag = record->newSegment;
@@ -113,6 +115,16 @@ void CapabilitiesReceived(Molvar& m, std::string_view packet) {
 }
 
 }  // namespace
+
+void ResetGarminExchange(Molvar& m) {
+  m.Gps.RxState = 0;
+  m.Gps.RxBuffer.clear();
+  GarminState& g = m.Garmin;
+  g.ReceivedRecords = 0;
+  g.SegmentCount = 0;
+  g.LastAltitude = 0;
+  g.RecordLayout = 0;
+}
 
 void SendGarminPacket(Molvar& m, uint8_t id, uint16_t word, int timeoutMs) {
   const std::string frame = GarminCommandFrame(id, word);
@@ -207,8 +219,7 @@ void FinishDownload(Molvar& m) {
 
 void GetGarminId(Molvar& m) {
   try {
-    m.Gps.RxState = 0;
-    m.Gps.RxBuffer.clear();
+    ResetGarminExchange(m);
     m.frmMain.txtInfo.Text = " Getting Garmin identifier...";
     m.frmMain.TrkTimer.Start(1000);
     OpenSerialPort(m, kSerialGarminSettings);
@@ -225,8 +236,7 @@ void GetGarminId(Molvar& m) {
 
 void TurnOffGps(Molvar& m) {
   try {
-    m.Gps.RxState = 0;
-    m.Gps.RxBuffer.clear();
+    ResetGarminExchange(m);
     m.frmMain.txtInfo.Text = " Turning off GPS...";
     OpenSerialPort(m, kSerialGarminSettings);
     SendGarminPacket(m, kPidCommand, kCmdTurnOff, 0);

@@ -11,6 +11,9 @@ namespace molvar {
 
 struct Molvar;
 
+// A download, an inquiry or a power-off starts: the receive state empty and nothing of an earlier
+// download counting (records, segments, the altitude carried from record to record, the layout).
+void ResetGarminExchange(Molvar& m);
 // Writes a two-byte command packet and, when `timeoutMs` is not 0, restarts TrkTimer with it.
 void SendGarminPacket(Molvar& m, uint8_t id, uint16_t word, int timeoutMs);
 // Debug mode: the frame's bytes into the test box, while no more than 500 records came.

@@ -75,6 +75,8 @@ void ConnectDownload(Molvar& m) {
   MainForm& f = m.frmMain;
   f.cmdID.Enabled = false;
   f.cmdTurnOff.Enabled = false;
+  // A receiver that stays silent must not leave the count of an earlier download to be written.
+  ResetGarminExchange(m);
   OpenSerialPort(m, kSerialGarminSettings);
   f.txtInfo.Text = " Waiting for gps...";
   f.Gauge.Value = 0;
@@ -116,6 +118,19 @@ bool CountSentence(Molvar& m, int32_t rate) {
   counter = counter == INT16_MAX ? 1 : static_cast<int16_t>(counter + 1);
   return counter % rate == 0;
 }
+
+// The download frame at rest: no reply time-out, "Get track", the other Garmin buttons usable.
+void IdleDownloadControls(MainForm& f) {
+  f.TrkTimer.Enabled = false;
+  f.cmdConnect(0).Caption = "Get track";
+  f.txtComStatus(0).Text = " COM port closed";
+  f.cmdTurnOff.Enabled = true;
+  f.cmdID.Enabled = true;
+  f.Gauge.Value = 0;
+}
+
+// From the connect of a download to its end the other Garmin buttons are disabled.
+bool DownloadRunning(const Molvar& m) { return !m.frmMain.cmdID.Enabled; }
 
 void ReportSnag(Molvar& m, std::string_view procedure, const std::exception& e) {
   m.platform.MsgBox(std::string(procedure) + " snag " + IntToText(ErrorNumberOf(e)) + " " + ErrorDescription(e),
@@ -174,12 +189,7 @@ void ConnectCom(Molvar& m) {
 void CloseCom(Molvar& m) {
   MainForm& f = m.frmMain;
   if (Downloading(m)) {
-    f.TrkTimer.Enabled = false;
-    f.cmdConnect(0).Caption = "Get track";
-    f.txtComStatus(0).Text = " COM port closed";
-    f.cmdTurnOff.Enabled = true;
-    f.cmdID.Enabled = true;
-    f.Gauge.Value = 0;
+    IdleDownloadControls(f);
   } else {
     f.NmeaTimer.Enabled = false;
     f.cmdConnect(1).Caption = "Connect";
@@ -271,6 +281,12 @@ void OnLinkLost(Molvar& m, const std::string& reason) {
 }
 
 void CloseLinkForModeChange(Molvar& m) {
+  // A download cut short ends as one whose save was cancelled: no point of it is kept (PointCount
+  // still holds the announced count, most of those records never came).
+  if (DownloadRunning(m)) {
+    m.Track.PointCount = 0;
+    IdleDownloadControls(m.frmMain);
+  }
   if (m.links.serial != nullptr && m.links.serial->IsOpen()) m.links.serial->Close();
   if (m.links.gpsd != nullptr && m.links.gpsd->IsOpen()) m.links.gpsd->Close();
   m.frmMain.NmeaTimer.Enabled = false;

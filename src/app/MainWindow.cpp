@@ -232,8 +232,9 @@ void Form_Unload(Molvar& m) {
   SaveSettings(m);
   SaveGpsdChoice(m);
   m.AgwpeFile.close();
-  SaveTrackData(m);
+  // A download cut short keeps no points: ended before the track is saved.
   CloseLinkForModeChange(m);
+  SaveTrackData(m);
   CloseFtp(m);
 }
 

@@ -102,6 +102,8 @@ int RunGarmin(LiveSession& session, void (*start)(Molvar&), bool (*succeeded)(co
   m.links.serial = &port;
   ControlTimers timers;
   WatchGpsTimers(m, timers);
+  // The window's hint to set the receiver to Garmin is no status to report at the end.
+  m.frmMain.txtGpsTrkInfo.Text.clear();
   start(m);
   const int status = RunWhileOpen(session, port, [&]() -> int {
     if (succeeded(m)) return kLiveDone;

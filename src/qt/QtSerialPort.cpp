@@ -1,5 +1,6 @@
 #include "qt/QtSerialPort.h"
 
+#include <QDeadlineTimer>
 #include <QSerialPortInfo>
 
 #include "core/Text.h"
@@ -75,7 +76,16 @@ void QtSerialPort::Write(std::string_view bytes) {
 }
 
 void QtSerialPort::Close() {
-  if (port_.isOpen()) port_.close();
+  if (!port_.isOpen()) return;
+  constexpr int kFlushMs = 500;  // a frame of 8 bytes takes 8 ms at 9600 baud
+  // write() only buffers: send what is still waiting (a power-off command, the last acknowledge)
+  // before the device goes, for a bounded time. Quiet meanwhile: no byte received now reaches
+  // a handler in the middle of closing.
+  const QSignalBlocker quiet(port_);
+  const QDeadlineTimer deadline(kFlushMs);
+  while (port_.bytesToWrite() > 0 && port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+  }
+  port_.close();
 }
 
 bool QtSerialPort::IsOpen() const { return port_.isOpen(); }

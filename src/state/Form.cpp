@@ -96,6 +96,8 @@ MainForm::MainForm() {
   Init(cmdConnect.Add(1), "Connect", "");
   txtComStatus.Add(0).Text = " COM status - off";
   txtComStatus.Add(1).Text = " COM status - off";
+  // The download speaks the Garmin binary protocol only: a receiver sending NMEA never answers.
+  txtGpsTrkInfo.Text = " Set the GPS receiver's serial interface to Garmin (GRMN/GRMN), then press Get track.";
   Init(cmdID, "Garmin information", " Get Garmin device information ");
   Init(cmdTurnOff, "Turn off gps", " Turn the gps receiver off ");
   SatelliteBar.ToolTipText = " Number of satellites received ";

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/GarminDownload.h"
 #include "app/GpsHandlers.h"
+#include "app/MainWindow.h"
 #include "app/TestBox.h"
 #include "gps/GarminPackets.h"
 #include "gps/GpsTesting.h"
@@ -144,6 +146,7 @@ TEST(GarminDownload, D301AndD300TracksArrive) {
     const MainForm& f = d.t->frmMain;
     EXPECT_EQ(std::tuple(d.port.IsOpen(), f.TrkTimer.Enabled, f.cmdConnect(0).Caption, f.cmdID.Enabled),
               std::tuple(false, false, "Get track", true));
+    EXPECT_EQ(f.txtGpsTrkInfo.Text, kGarminInterfaceHint);  // the hint stays: nothing went wrong
     const std::string gpx = ReadFile(d.t.folder.File("out.gpx"));
     EXPECT_EQ(Occurrences(gpx, "<trkpt lat=\"45."), 3u);
     EXPECT_EQ(Occurrences(gpx, "<time>2026-11-30T19:06:42Z</time>"), 1u);
@@ -225,6 +228,122 @@ TEST(GarminDownload, DownloadsThatBringNoTrack) {
     EXPECT_EQ(f.txtGpsTrkInfo.Text, kSilentReceiverText);
     EXPECT_TRUE(f.cmdID.Enabled);
     EXPECT_TRUE(d.t.platform.CallsOf("SaveFileDialog").empty());
+  }
+}
+
+// A second exchange after a download of three D301 points: nothing of the first counts in it.
+TEST(GarminDownload, NothingOfAnEarlierDownloadCarriesOver) {
+  struct Case {
+    const char* name;
+    std::function<void(Download&)> second;
+    int32_t points;
+    std::string trkInfo;
+    int32_t altitude;  // of every point of the second download
+  };
+  auto silentThenTimeOut = [](void (*click)(Molvar&)) {
+    return [click](Download& d) {
+      d.port.onWrite = nullptr;
+      click(*d.t);
+      TrkTimer_Timer(*d.t);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"silent receiver", silentThenTimeOut([](Molvar& m) { cmdConnect_Click(m, 0); }), 0, kSilentReceiverText, 0},
+      {"silent inquiry", silentThenTimeOut(&cmdID_Click), 0, kSilentReceiverText, 0},
+      // Layout 1 has no altitude: the last one of the earlier download is not carried into it.
+      {"D300 receiver",
+       [](Download& d) {
+         FakeGarmin d300(Track(2), {.d301 = false});
+         d.port.onWrite = [&](std::string_view bytes) { d300.Receive(bytes); };
+         d300.send = [&](std::string_view bytes) { d.pending.append(bytes); };
+         d.GetTrack(d.t.folder.File("second.gpx"));
+         d.port.onWrite = nullptr;
+       },
+       2, kGarminInterfaceHint, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Download d(Track(3));
+    d.GetTrack(d.t.folder.File("out.gpx"));
+    ASSERT_EQ(d.t->Track.PointCount, 3);
+    c.second(d);
+    const TrackStore& track = d.t->Track;
+    EXPECT_EQ(track.PointCount, c.points);
+    EXPECT_EQ(d.t->frmMain.txtGpsTrkInfo.Text, c.trkInfo);
+    for (int32_t i = 1; i <= track.PointCount; ++i) EXPECT_EQ(track[i].Altitude, c.altitude) << i;
+    // Only the downloads that brought points asked where to write them.
+    EXPECT_EQ(d.t.platform.CallsOf("SaveFileDialog").size(), c.points > 0 ? 2u : 1u);
+  }
+}
+
+// Downloaded over a longer track that was loaded before: each point is the download's own, as
+// into an empty store (the speed pass keeps a speed it finds).
+TEST(GarminDownload, PointsStartFreshOverAnEarlierTrack) {
+  Download empty(Track(3));
+  empty.GetTrack(empty.t.folder.File("out.gpx"));
+  Download loaded(Track(3));
+  for (int i = 0; i < 5; ++i) loaded.t.AddPoint(10 + i, 20, "2026-01-01 00:00:0" + std::to_string(i) + " AM", 99);
+  for (int32_t i = 1; i <= 5; ++i) {
+    loaded.t->Track[i].PointText = "old text";
+    loaded.t->Track[i].ColorBand = 7;
+  }
+  loaded.GetTrack(loaded.t.folder.File("out.gpx"));
+  ASSERT_EQ(loaded.t->Track.PointCount, 3);
+  ASSERT_EQ(empty.t->Track.PointCount, 3);
+  for (int32_t i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const TrackPoint& p = loaded.t->Track[i];
+    const TrackPoint& q = empty.t->Track[i];
+    EXPECT_EQ(std::tuple(p.Speed, p.Distance, p.ColorBand, p.PointText.view(), p.SegCtr, p.DayCtr),
+              std::tuple(q.Speed, q.Distance, q.ColorBand, q.PointText.view(), q.SegCtr, q.DayCtr));
+    EXPECT_EQ(p.PointText.view(), "");
+  }
+}
+
+// Another program mode, or closing the window, while a download runs (all records in, the
+// transfer complete never sent): it ends like one whose save was cancelled. A download that
+// ended, or an inquiry, leaves the track alone.
+TEST(GarminDownload, ModeChangeOrCloseCutsADownloadShort) {
+  struct Case {
+    const char* name;
+    bool running;  // a download runs when the mode changes; else the track of a finished one
+    std::function<void(Download&)> inquiry;  // before the mode change, when set
+    void (*leave)(Molvar&);
+    int32_t points;
+  };
+  auto toTracks = [](Molvar& m) { mnuModeItem_Click(m, kModeConvertTracks); };
+  auto silentInquiry = [](Download& d) {
+    d.port.onWrite = nullptr;
+    cmdID_Click(*d.t);
+  };
+  const std::vector<Case> cases = {
+      {"mode change mid-download", true, nullptr, toTracks, 0},
+      {"window closed mid-download", true, nullptr, &Form_Unload, 0},
+      {"mode change after a download", false, nullptr, toTracks, 3},
+      {"window closed after a download", false, nullptr, &Form_Unload, 3},
+      {"mode change mid-inquiry", false, silentInquiry, toTracks, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeGarminOptions options;
+    options.omitTransferComplete = c.running;
+    Download d(Track(3), options);
+    d.GetTrack(d.t.folder.File("out.gpx"));
+    const MainForm& f = d.t->frmMain;
+    ASSERT_EQ(std::tuple(d.t->Track.PointCount, f.cmdID.Enabled), std::tuple(c.running ? 4 : 3, !c.running));
+    if (c.inquiry) c.inquiry(d);
+    c.leave(*d.t);
+    EXPECT_EQ(d.t->Track.PointCount, c.points);
+    EXPECT_EQ(std::tuple(d.port.IsOpen(), f.TrkTimer.Enabled, f.cmdID.Enabled, f.cmdTurnOff.Enabled, f.Gauge.Value,
+                         f.cmdConnect(0).Caption),
+              std::tuple(false, false, true, true, 0, "Get track"));
+    if (!c.inquiry) {
+      EXPECT_EQ(f.txtComStatus(0).Text, " COM port closed");
+    }
+    // Closing the window saves the track for the next start: nothing of a download cut short.
+    if (c.leave == &Form_Unload) {
+      EXPECT_EQ(std::filesystem::exists(d.t.folder.File("TrackData.txt")), c.points > 0);
+    }
   }
 }
 

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "PtyPeer.h"
+#include "app/GpsHandlers.h"
 #include "core/Text.h"
+#include "qt/QtSerialPort.h"
 #include "support/FakeGarmin.h"
 #include "support/Peers.h"
 #include "support/TestProgram.h"
@@ -125,6 +127,42 @@ TEST(GarminPty, GpsbabelAndMolvarLiveDownloadTheFakeReceiversTrack) {
   }
 }
 
+// The last packet of an exchange is written just before the port closes: the power-off command,
+// the acknowledge of the capability array, the acknowledge of transfer complete. Through the real
+// Qt serial port in-process, the fake receiver gets each of them.
+TEST(GarminPty, LastPacketBeforeTheCloseReachesTheReceiver) {
+  const struct {
+    std::string name;
+    void (*click)(Molvar&);
+    int acknowledged;  // packets of the receiver the program acknowledged, the last one included
+    bool poweredOff;
+  } cases[] = {
+      {"turn off", &cmdTurnOff_Click, 0, true},
+      {"information", &cmdID_Click, 2, false},
+      // Records, header, five points, transfer complete.
+      {"download", [](Molvar& m) { cmdConnect_Click(m, 0); }, 8, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestProgram t;
+    QtSerialPort port;
+    GarminOnPty receiver(Track(5), {});
+    t->links.serial = &port;
+    t->Gps.DevicePath = receiver.pty.device();
+    t->Garmin.OutputPath = t.folder.File("track.gpx");
+    t->ProgramMode = kModeGarmin;
+    c.click(*t);
+    EXPECT_TRUE(testing::RunEventsUntil(
+        [&] {
+          return !port.IsOpen() && receiver.fake.packetsAcknowledged() == c.acknowledged &&
+                 receiver.fake.poweredOff() == c.poweredOff;
+        },
+        10000))
+        << "open " << port.IsOpen() << ", acknowledged " << receiver.fake.packetsAcknowledged() << ", powered off "
+        << receiver.fake.poweredOff();
+  }
+}
+
 #ifdef MOLVAR_LIVE_EXE
 // A receiver that stops after the track header, or refuses the track command: molvar-live waits
 // until it is stopped (the header's acknowledge arms no time-out), which ends the download as the
@@ -159,6 +197,20 @@ TEST(GarminPty, ReceiverSilentAfterTheHeaderOrRefusingUntilSigterm) {
     EXPECT_TRUE(Contains(log + live.Stderr(), c.atTheEnd));
     EXPECT_FALSE(std::filesystem::exists(out));
   }
+}
+
+// A device that does not open: the snag and that nothing came, not the window's hint to set the
+// receiver to Garmin.
+TEST(GarminPty, MolvarLiveReportsADeviceThatDoesNotOpen) {
+  testing::TempFolder folder;
+  const std::string out = folder.File("track.gpx");
+  testing::Process live(MOLVAR_LIVE_EXE, {"--folder", folder.path().string(), "--garmin", folder.File("ttyNone"), out});
+  ASSERT_TRUE(live.started());
+  EXPECT_EQ(live.WaitExit(30000), 2);
+  const std::string log = live.Stderr();
+  EXPECT_TRUE(Contains(log, " Whoa! An error!: ConnectCom snag 8002 " + folder.File("ttyNone"))) << log;
+  EXPECT_TRUE(Contains(log, "molvar-live: no position received\n")) << log;
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(GarminPty, MolvarLiveShowsProductDataAndTurnsNothingOff) {

@@ -42,8 +42,8 @@ class FakeGarmin {
   void Receive(std::string_view bytes);
   std::function<void(std::string_view)> send;
 
+  // Both safe to read from another thread while the receiver runs on its own.
   bool poweredOff() const { return poweredOff_; }
-  // Safe to read from another thread while the receiver runs on its own.
   int packetsAcknowledged() const { return acknowledged_; }
   std::vector<int> commandsReceived;
 
@@ -60,7 +60,7 @@ class FakeGarmin {
   int state_ = 0;
   std::deque<std::string> queue_;  // frames waiting for their turn
   std::string awaitingAck_;        // the frame sent last, until the host acknowledges it
-  bool poweredOff_ = false;
+  std::atomic<bool> poweredOff_{false};
   std::atomic<int> acknowledged_{0};
 };
 
