@@ -2,6 +2,7 @@
 
 #include "app/GarminDownload.h"
 #include "app/GpsLink.h"
+#include "net/Ftp.h"
 #include "state/Molvar.h"
 
 namespace molvar {
@@ -27,7 +28,10 @@ void cmdConnect_Click(Molvar& m, int index) {
     return;
   }
   CloseCom(m);
-  if (m.Gps.FtpConnectionOpen && m.Gps.FtpConnectionOpen() && m.Gps.CloseFtpConnection) m.Gps.CloseFtpConnection();
+  if (m.FtpReady != 0) {
+    CloseFtp(m);
+    UpdateConnectButton(m);
+  }
 }
 
 void cmdID_Click(Molvar& m) { GetGarminId(m); }

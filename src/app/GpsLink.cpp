@@ -64,8 +64,7 @@ void ConnectRealTime(Molvar& m) {
   f.txtGpsNmeaInfo.Text = " Waiting for gps...";
   f.NmeaTimer.Start(kNmeaWatchdogMs);
   f.txtComStatus(1).Text = " COM port open";
-  const bool ftpOpen = m.Gps.FtpConnectionOpen && m.Gps.FtpConnectionOpen();
-  if (f.mnuAutoFtp(0).Checked && !ftpOpen) {
+  if (f.mnuAutoFtp(0).Checked && m.FtpReady == 0) {
     m.frmFtpSetup.window.Visible = true;
     m.frmFtpSetup.txtFTPinfo.Text = " Connect to a server to auto-upload a file.";
   }

@@ -2,7 +2,6 @@
 // What the GPS receiver link keeps: the serial receive state of both serial modes, the sentence
 // counter of real-time mode, the Garmin download's progress and the receiver's identity.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace molvar {
@@ -20,10 +19,6 @@ struct GpsState {
   bool UseGpsd = false;
   std::string GpsdHost = "localhost";
   uint16_t GpsdPort = 2947;
-  // The FTP module's connection, as the connect buttons need it: whether one is open, and
-  // closing it. Empty while there is no FTP module: no connection is open.
-  std::function<bool()> FtpConnectionOpen;
-  std::function<void()> CloseFtpConnection;
 };
 
 struct GarminState {

@@ -7,10 +7,12 @@
 
 #include "app/Events.h"
 #include "app/FtpWindow.h"
+#include "app/GpsHandlers.h"
 #include "app/MainWindow.h"
 #include "net/Ftp.h"
 #include "net/FtpCommand.h"
 #include "platform/FtpClient.h"
+#include "support/ScriptedSerialPort.h"
 #include "support/TestProgram.h"
 
 namespace molvar::testing {
@@ -459,6 +461,27 @@ TEST(FtpDisconnect, ShutdownEndsTheSessionLast) {
   EXPECT_EQ(p.client.commands, std::vector<std::string>{"CLOSE"});
   EXPECT_EQ(p->FtpReady, 0);
   EXPECT_TRUE(p->frmMain.txtTest.Text.ends_with("FTP server disconnecting...\r\n"));
+}
+
+// Real-time mode: connecting the receiver offers the FTP window only while no session is open, and
+// disconnecting it ends the session too.
+TEST(FtpDisconnect, TheReceiversButtonKnowsTheSession) {
+  FtpProgram p;
+  ScriptedSerialPort port;
+  p->links.serial = &port;
+  p->ProgramMode = kModeRealTimeNmea;
+  p->frmMain.mnuAutoFtp(0).Checked = true;
+  p.Connect();
+  p.client.commands.clear();
+  p.Window().window.Visible = false;
+  cmdConnect_Click(*p, 1);
+  ASSERT_TRUE(port.IsOpen());
+  EXPECT_FALSE(p.Window().window.Visible);
+  cmdConnect_Click(*p, 1);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(p.client.commands, std::vector<std::string>{"CLOSE"});
+  EXPECT_EQ(p->FtpReady, 0);
+  EXPECT_EQ(p.Window().cmdConnect.Caption, "Connect");
 }
 
 TEST(FtpMenus, SetupShowsTheWindowWithTheLastOutput) {
