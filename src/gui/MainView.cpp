@@ -115,7 +115,11 @@ QGroupBox* GpsTrackFrame() {
   layout->addWidget(Row({Named(new QPushButton, "cmdConnect", 0), Named(new QPushButton, "cmdID")}));
   layout->addWidget(Row({Named(new QPushButton, "cmdTurnOff")}));
   layout->addWidget(StatusField("txtComStatus", 0));
-  layout->addWidget(StatusField("txtGpsTrkInfo"));
+  // The hint and the failure texts are sentences: wrapped, not cut.
+  auto* info = InfoBox("txtGpsTrkInfo");
+  info->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  info->setMaximumHeight(60);
+  layout->addWidget(info);
   layout->addWidget(Named(new QProgressBar, "Gauge"));
   layout->addStretch();
   return frame;
