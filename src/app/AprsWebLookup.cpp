@@ -173,7 +173,8 @@ void GrabAprsData(Molvar& m, int16_t action) {
   if (action != kActionLocation) SelectAprsService(m, kServicePrimary);
   m.Aprs.StationCallSign = UCase(Trim(f.txtCallSign.Text));
   const std::string& call = m.Aprs.StationCallSign;
-  if (call.empty() || call == "CALLSIGN") {
+  // The box starts as "NOCALL", the placeholder of unconfigured stations: no call sign either.
+  if (call.empty() || call == "CALLSIGN" || call == "NOCALL") {
     m.platform.MsgBox("You must enter a legitimate Ham callsign in the \"Callsign\" box!", " No callsign",
                       MsgButtons::OK, MsgIcon::Exclamation);
     return;

@@ -128,6 +128,14 @@ void IdleDownloadControls(MainForm& f) {
   f.Gauge.Value = 0;
 }
 
+// The real-time frame at rest: no watchdog, "Connect", no reception text.
+void IdleRealTimeControls(MainForm& f) {
+  f.NmeaTimer.Enabled = false;
+  f.cmdConnect(1).Caption = "Connect";
+  f.txtComStatus(1).Text = " COM port closed";
+  f.txtGpsNmeaInfo.Text.clear();
+}
+
 // From the connect of a download to its end the other Garmin buttons are disabled.
 bool DownloadRunning(const Molvar& m) { return !m.frmMain.cmdID.Enabled; }
 
@@ -190,10 +198,7 @@ void CloseCom(Molvar& m) {
   if (Downloading(m)) {
     IdleDownloadControls(f);
   } else {
-    f.NmeaTimer.Enabled = false;
-    f.cmdConnect(1).Caption = "Connect";
-    f.txtComStatus(1).Text = " COM port closed";
-    f.txtGpsNmeaInfo.Text.clear();
+    IdleRealTimeControls(f);
   }
   if (m.links.serial != nullptr && m.links.serial->IsOpen()) m.links.serial->Close();
   if (m.links.gpsd != nullptr && m.links.gpsd->IsOpen()) m.links.gpsd->Close();
@@ -282,9 +287,14 @@ void OnLinkLost(Molvar& m, const std::string& reason) {
 void CloseLinkForModeChange(Molvar& m) {
   // A download cut short ends as one whose save was cancelled: no point of it is kept (PointCount
   // still holds the announced count, most of those records never came).
+  const bool linkOpen = (m.links.serial != nullptr && m.links.serial->IsOpen()) ||
+                        (m.links.gpsd != nullptr && m.links.gpsd->IsOpen());
   if (DownloadRunning(m)) {
     m.Track.PointCount = 0;
     IdleDownloadControls(m.frmMain);
+  } else if (linkOpen) {
+    // A real-time link ends as a disconnect does, so its frame does not say the port is open.
+    IdleRealTimeControls(m.frmMain);
   }
   if (m.links.serial != nullptr && m.links.serial->IsOpen()) m.links.serial->Close();
   if (m.links.gpsd != nullptr && m.links.gpsd->IsOpen()) m.links.gpsd->Close();

@@ -256,7 +256,7 @@ TEST(AprsWebPolling, PolledLocationAfterNearestHasNoLookupLink) {
 }
 
 TEST(AprsWebChecks, NoCallSignAndNoInternetWarnOnce) {
-  for (const char* call : {"", "  callsign ", "CALLSIGN"}) {
+  for (const char* call : {"", "  callsign ", "CALLSIGN", "nocall"}) {
     Lookup l(call);
     cmdGrabNow_Click(l.m());
     ASSERT_EQ(l.t.platform.Messages().size(), 1u) << call;

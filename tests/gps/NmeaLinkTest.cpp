@@ -174,6 +174,7 @@ TEST(NmeaLink, EveryWayTheLinkEnds) {
       {"connect button", kRmcA + kRmcB, [](Live& l) { cmdConnect_Click(*l.t, 1); }, "", {}},
       {"download button", kRmcA + kRmcB, [](Live& l) { cmdConnect_Click(*l.t, 0); }, "", {}},
       {"receiver vanished", kRmcA + kRmcB, [](Live& l) { l.port.Vanish("No such device"); }, lost, {lost}},
+      {"mode change", kRmcA + kRmcB, [](Live& l) { CloseLinkForModeChange(*l.t); }, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
