@@ -136,6 +136,15 @@ void IdleRealTimeControls(MainForm& f) {
   f.txtGpsNmeaInfo.Text.clear();
 }
 
+bool LinkOpen(const Molvar& m) {
+  return (m.links.serial != nullptr && m.links.serial->IsOpen()) || (m.links.gpsd != nullptr && m.links.gpsd->IsOpen());
+}
+
+void CloseLinks(Molvar& m) {
+  if (m.links.serial != nullptr && m.links.serial->IsOpen()) m.links.serial->Close();
+  if (m.links.gpsd != nullptr && m.links.gpsd->IsOpen()) m.links.gpsd->Close();
+}
+
 // From the connect of a download to its end the other Garmin buttons are disabled.
 bool DownloadRunning(const Molvar& m) { return !m.frmMain.cmdID.Enabled; }
 
@@ -200,8 +209,7 @@ void CloseCom(Molvar& m) {
   } else {
     IdleRealTimeControls(f);
   }
-  if (m.links.serial != nullptr && m.links.serial->IsOpen()) m.links.serial->Close();
-  if (m.links.gpsd != nullptr && m.links.gpsd->IsOpen()) m.links.gpsd->Close();
+  CloseLinks(m);
 }
 
 void OnCommReceive(Molvar& m, char c) {
@@ -285,19 +293,16 @@ void OnLinkLost(Molvar& m, const std::string& reason) {
 }
 
 void CloseLinkForModeChange(Molvar& m) {
-  // A download cut short ends as one whose save was cancelled: no point of it is kept (PointCount
-  // still holds the announced count, most of those records never came).
-  const bool linkOpen = (m.links.serial != nullptr && m.links.serial->IsOpen()) ||
-                        (m.links.gpsd != nullptr && m.links.gpsd->IsOpen());
   if (DownloadRunning(m)) {
+    // A download cut short ends as one whose save was cancelled: no point of it is kept
+    // (PointCount still holds the announced count, most of those records never came).
     m.Track.PointCount = 0;
     IdleDownloadControls(m.frmMain);
-  } else if (linkOpen) {
+  } else if (LinkOpen(m)) {
     // A real-time link ends as a disconnect does, so its frame does not say the port is open.
     IdleRealTimeControls(m.frmMain);
   }
-  if (m.links.serial != nullptr && m.links.serial->IsOpen()) m.links.serial->Close();
-  if (m.links.gpsd != nullptr && m.links.gpsd->IsOpen()) m.links.gpsd->Close();
+  CloseLinks(m);
   m.frmMain.NmeaTimer.Enabled = false;
   m.frmMain.TrkTimer.Enabled = false;
   // Each button's own idle caption, so the next click connects in either mode.

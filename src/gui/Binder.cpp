@@ -99,8 +99,6 @@ QColor ColorOf(long value) {
                 static_cast<int>((value >> 16) & 0xFF));
 }
 
-// The window an object belongs to: its first window ancestor that is no menu (a menu's items are
-// its window's), so the chooser and the FTP window, children of the main window, keep their own.
 // Brings the Qt timer to the model's wish; true when that started or stopped it.
 bool RenderTimer(QTimer& w, const Timer& c) {
   const int interval = c.Interval > 0 ? c.Interval : 1;
@@ -121,6 +119,8 @@ bool RenderTimer(QTimer& w, const Timer& c) {
   return false;
 }
 
+// The window an object belongs to: its first window ancestor that is no menu (a menu's items are
+// its window's), so the chooser and the FTP window, children of the main window, keep their own.
 const QWidget* WindowOf(const QObject& object) {
   for (const QObject* o = &object; o != nullptr; o = o->parent()) {
     const auto* widget = qobject_cast<const QWidget*>(o);

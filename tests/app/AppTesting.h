@@ -30,13 +30,6 @@ inline std::string CrLfJoined(const std::vector<std::string>& lines) {
   return s;
 }
 
-// How often `part` occurs in `text`, matches not overlapping.
-inline std::size_t Occurrences(const std::string& text, std::string_view part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
 // The texts of the message boxes shown so far, in order.
 inline std::vector<std::string> BoxTexts(const ScriptedPlatform& platform) {
   std::vector<std::string> texts;

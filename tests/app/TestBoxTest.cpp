@@ -115,10 +115,10 @@ TEST(DisplayTrackArray, ListsAtMostFiveHundredRowsWithANote) {
                                                       " trackpoints. Only the first 500 data points are shown!\r\n";
     EXPECT_TRUE(points == 0 ? box == kHeader : box.starts_with(kHeader));
     EXPECT_TRUE(box.ends_with(note));
-    EXPECT_EQ(Occurrences(box, "\r\n"), 2u + static_cast<std::size_t>(std::min(points, 500)) + (note.empty() ? 0u : 2u));
-    EXPECT_EQ(Occurrences(box, "Note:"), note.empty() ? 0u : 1u);
-    EXPECT_EQ(Occurrences(box, "\r\n500     0.000000000000"), points < 500 ? 0u : 1u);
-    EXPECT_EQ(Occurrences(box, "\r\n501     "), 0u);
+    EXPECT_EQ(CountOf(box, "\r\n"), 2u + static_cast<std::size_t>(std::min(points, 500)) + (note.empty() ? 0u : 2u));
+    EXPECT_EQ(CountOf(box, "Note:"), note.empty() ? 0u : 1u);
+    EXPECT_EQ(CountOf(box, "\r\n500     0.000000000000"), points < 500 ? 0u : 1u);
+    EXPECT_EQ(CountOf(box, "\r\n501     "), 0u);
   }
 }
 

@@ -148,8 +148,8 @@ TEST(GarminDownload, D301AndD300TracksArrive) {
               std::tuple(false, false, "Get track", true));
     EXPECT_EQ(f.txtGpsTrkInfo.Text, kGarminInterfaceHint);  // the hint stays: nothing went wrong
     const std::string gpx = ReadFile(d.t.folder.File("out.gpx"));
-    EXPECT_EQ(Occurrences(gpx, "<trkpt lat=\"45."), 3u);
-    EXPECT_EQ(Occurrences(gpx, "<time>2026-11-30T19:06:42Z</time>"), 1u);
+    EXPECT_EQ(CountOf(gpx, "<trkpt lat=\"45."), 3u);
+    EXPECT_EQ(CountOf(gpx, "<time>2026-11-30T19:06:42Z</time>"), 1u);
   }
 }
 

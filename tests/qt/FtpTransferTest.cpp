@@ -133,13 +133,13 @@ TEST(FtpTransfer, TheLinkFileGoesUpOnceAndAgainAfterARefreshRateChange) {
   WriteFile(live, "<kml>two</kml>\r\n");
   p->UploadLastFile(*p, live, 2);
   EXPECT_EQ(ReadFile(peer.Home("nmea.kml")), "<kml>two</kml>\r\n");
-  EXPECT_EQ(CountOf(peer.CommandText(), "STOR temp.kml"), 1);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR temp.kml"), 1u);
   const std::string link = ReadFile(peer.Home("gpslink.kml"));
   EXPECT_TRUE(Contains(link, "<href>http://example.org/gps/nmea.kml</href>")) << link;
   EXPECT_TRUE(Contains(link, "<refreshInterval>5</refreshInterval>")) << link;
   p->frmMain.txtGErefresh.Text = "7";
   p->UploadLastFile(*p, live, 3);
-  EXPECT_EQ(CountOf(peer.CommandText(), "STOR temp.kml"), 2);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR temp.kml"), 2u);
   EXPECT_TRUE(Contains(ReadFile(peer.Home("gpslink.kml")), "<refreshInterval>7</refreshInterval>"));
   EXPECT_FALSE(fs::exists(peer.Home("temp.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File nmea.kml uploaded to server (3)");
@@ -233,7 +233,7 @@ TEST(FtpFaults, AFailedUploadIsOneWarningAndNeitherRenamedNorReported) {
     EXPECT_TRUE(p.platform.CallsOf("Beep").empty());
     EXPECT_FALSE(p.client.StillExecuting());
     if (c.peer != nullptr) {
-      EXPECT_EQ(CountOf(c.peer->CommandText(), "RNFR"), 0);
+      EXPECT_EQ(CountOf(c.peer->CommandText(), "RNFR"), 0u);
     }
   }
   EXPECT_EQ(ReadFile(full.Home("track.kml")), "previous");
@@ -277,7 +277,7 @@ TEST(FtpFaults, ACommandWhileOneRunsIsDropped) {
   EXPECT_GT(nested, 0);
   EXPECT_EQ(ReadFile(peer.Home("track.kml")), Bytes256());
   EXPECT_FALSE(fs::exists(peer.Home("nested")));
-  EXPECT_EQ(CountOf(peer.CommandText(), "MKD /nested"), 0);
+  EXPECT_EQ(CountOf(peer.CommandText(), "MKD /nested"), 0u);
 }
 
 TEST(FtpFaults, ASessionTheServerClosedIsMadeAgainByTheNextCommand) {
@@ -338,7 +338,7 @@ TEST(FtpTls, CommandsGoOverTlsWithATrustedCertificateOnly) {
   const auto commands = peer.Commands();
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands.front(), "AUTH SSL");  // nothing, the password least of all, before TLS
-  EXPECT_GT(CountOf(peer.CommandText(), "PROT P"), 0);
+  EXPECT_GT(CountOf(peer.CommandText(), "PROT P"), 0u);
 
   // The system's store does not know the test's certificate: the session never starts.
   Publisher stranger(peer.Server());
@@ -373,7 +373,7 @@ TEST(FtpLive, AutomaticUploadsKeepTheRate) {
     p.platform.now = start + at;
     Fix(*p, p.sent);
   }
-  EXPECT_EQ(CountOf(peer.CommandText(), "STOR ftptemp.kml"), 3);
+  EXPECT_EQ(CountOf(peer.CommandText(), "STOR ftptemp.kml"), 3u);
   EXPECT_EQ(ReadFile(peer.Home("nmea.kml")), ReadFile(p.folder.File("nmea.kml")));
   EXPECT_EQ(p->frmFtpSetup.txtFTPinfo.Text, " File nmea.kml uploaded to server (3)");
   EXPECT_TRUE(p.Warnings().empty());

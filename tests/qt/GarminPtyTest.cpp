@@ -110,7 +110,7 @@ TEST(GarminPty, GpsbabelAndMolvarLiveDownloadTheFakeReceiversTrack) {
       continue;
     }
     const std::string gpx = testing::ReadFile(out);
-    EXPECT_EQ(CountOf(gpx, "<trkpt"), c.points);
+    EXPECT_EQ(CountOf(gpx, "<trkpt"), static_cast<std::size_t>(c.points));
     // Semicircles to degrees: 45.5 is 542900996 semicircles, 45.49999997 degrees; the third
     // latitude, whose bytes are all DLE and so stuffed in every frame, arrives whole.
     const std::string first = c.babel ? "<trkpt lat=\"45.499999970\" lon=\"-75.250000041\">"
@@ -118,7 +118,7 @@ TEST(GarminPty, GpsbabelAndMolvarLiveDownloadTheFakeReceiversTrack) {
     EXPECT_TRUE(Contains(gpx, first)) << gpx.substr(0, 1200);
     EXPECT_TRUE(Contains(gpx, c.babel ? "<trkpt lat=\"22.588235289\"" : "<trkpt lat=\"22.5882")) << gpx.substr(0, 1200);
     EXPECT_TRUE(Contains(gpx, "<time>2026-11-30T19:06:44Z</time>")) << gpx.substr(0, 1200);
-    EXPECT_EQ(CountOf(gpx, "<trkseg>"), 2);  // the records' new-segment flags
+    EXPECT_EQ(CountOf(gpx, "<trkseg>"), 2u);  // the records' new-segment flags
     if (c.babel) continue;
     // gpsbabel reads what Molvar wrote: the same number of points.
     const std::string csv =

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/TestProgram.h"
+
 namespace molvar::testing {
 
 Pty::Pty() {
@@ -127,19 +129,13 @@ std::string TextOf(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int CountOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 int LiveTrackPoints(const std::string& kml) {
   const std::size_t line = kml.find("<LineString>");
   if (line == std::string::npos) return 0;
   const std::size_t start = kml.find("<coordinates>", line);
   const std::size_t end = kml.find("</coordinates>", start);
   if (end == std::string::npos) return 0;
-  return CountOf(kml.substr(start, end - start), ",45.5");
+  return static_cast<int>(CountOf(std::string_view(kml).substr(start, end - start), ",45.5"));
 }
 
 bool FeedUntilTracked(Pty& pty, const std::string& kml, int points, const std::function<std::string(int)>& sentence,

@@ -77,7 +77,6 @@ bool AcceptsConnections(uint16_t port, int timeoutMs);
 // The file's text; empty while it does not exist yet.
 std::string TextOf(const std::string& path);
 
-int CountOf(const std::string& text, const std::string& what);
 
 // Points of the live track line in nmea.kml (0 while it has none); every fix of these tests lies
 // at 45.5 degrees north and some.

@@ -33,6 +33,12 @@ void TestProgram::AddPoint(double lat, double lon, std::string_view time, double
   CalcSpeedDistance(*m, track.PointCount);
 }
 
+std::size_t CountOf(std::string_view text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

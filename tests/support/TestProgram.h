@@ -42,6 +42,8 @@ std::string Bytes(const char (&s)[N]) {
 }
 
 std::string ReadFile(const std::string& path);
+// How often `part` stands in `text`, overlapping ones counted.
+std::size_t CountOf(std::string_view text, std::string_view part);
 void WriteFile(const std::string& path, std::string_view content);
 
 }  // namespace molvar::testing
